@@ -1,0 +1,343 @@
+#include "dataservice/local_jvlink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <system_error>
+
+#include "common/file_time.h"
+#include "common/numbers.h"
+#include "common/record_file.h"
+
+namespace dataservice {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kIdLength = 4;
+
+/// "TOKURACETCVNRCVN" -> TOKU, RACE, TCVN, RCVN. Ids become folder names, so only upper-case
+/// letters and digits pass; a repeated id is served once.
+bool SplitDataSpec(std::string_view dataspec, std::vector<std::string>& ids) {
+    if (dataspec.empty() || dataspec.size() % kIdLength != 0) return false;
+    for (std::size_t i = 0; i < dataspec.size(); i += kIdLength) {
+        std::string id(dataspec.substr(i, kIdLength));
+        bool plain = std::all_of(id.begin(), id.end(),
+                                 [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+        if (!plain) return false;
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
+    }
+    return true;
+}
+
+/// "yyyymmddhhmmss" or "yyyymmddhhmmss-yyyymmddhhmmss". The stand-in serves everything it holds
+/// whatever the time, so only the form is checked.
+bool IsFromTime(std::string_view fromtime) {
+    if (fromtime.size() == 14) return common::IsDigits(fromtime);
+    return fromtime.size() == 29 && fromtime[14] == '-' && common::IsDigits(fromtime.substr(0, 14)) &&
+           common::IsDigits(fromtime.substr(15));
+}
+
+/// "yyyymmddhhmmss" of a file's modification time ("" when it cannot be read).
+std::string TimestampOf(const fs::path& file) {
+    std::string out;
+    if (auto text = common::FileDateTimeText(file)) {
+        for (char c : *text)
+            if (c >= '0' && c <= '9') out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+LocalJVLink::LocalJVLink() : LocalJVLink(Config{}) {}
+
+LocalJVLink::LocalJVLink(Config config) : config_(std::move(config)) {
+    settings_ = LoadSettings(config_.settingsFile);
+}
+
+std::chrono::steady_clock::time_point LocalJVLink::Now() const {
+    return config_.clock ? config_.clock() : std::chrono::steady_clock::now();
+}
+
+int LocalJVLink::JVInit(std::string_view /*sid*/) {
+    // Settings are reread here: every fetch starts with JVInit, and the user may have changed
+    // them through another window's instance.
+    settings_ = LoadSettings(config_.settingsFile);
+    EndStream();
+    initialised_ = true;
+    return kRcOk;
+}
+
+int LocalJVLink::JVSetUIProperties() {
+    if (!config_.editor) return kRcSettingsFailed;
+    try {
+        LocalSettings edited = LoadSettings(config_.settingsFile);
+        if (!config_.editor(edited)) return kRcOk;
+        if (!SaveSettings(config_.settingsFile, edited)) return kRcSettingsFailed;
+        settings_ = edited;
+        return kRcOk;
+    } catch (const std::exception&) {
+        return kRcSettingsFailed;
+    }
+}
+
+int LocalJVLink::JVOpen(std::string_view dataspec, std::string_view fromtime, int option, int& readCount,
+                        int& downloadCount, std::string& lastFileTimestamp) {
+    readCount = 0;
+    downloadCount = 0;
+    if (!initialised_) return kRcNotInitialised;
+    if (stream_ != Stream::None) return kRcAlreadyOpen;
+    std::vector<std::string> ids;
+    if (!SplitDataSpec(dataspec, ids)) return kRcBadDataSpec;
+    if (!IsFromTime(fromtime)) return kRcBadFromTime;
+    if (option < 1 || option > 4) return kRcBadOption;
+
+    const fs::path root = RootFolderOf(settings_);
+    std::vector<ServedFile> files;
+    for (const std::string& id : ids) {
+        const fs::path folder = root / "stored" / id;
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) continue;  // nothing stored for this id
+        std::vector<ServedFile> these;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeEc;
+            if (!it->is_regular_file(typeEc)) continue;
+            std::string name = it->path().filename().string();
+            if (name.starts_with('.')) continue;  // editor and system leftovers are not data
+            these.push_back({it->path(), std::move(name)});
+        }
+        if (ec) return kRcInternal;
+        std::sort(these.begin(), these.end(),
+                  [](const ServedFile& a, const ServedFile& b) { return a.name < b.name; });
+        files.insert(files.end(), these.begin(), these.end());
+    }
+
+    OpenArgs args{std::string(dataspec), std::string(fromtime), option};
+    std::size_t start = 0;
+    if (resume_ && resume_->args == args) {
+        auto at = std::find_if(files.begin(), files.end(),
+                               [&](const ServedFile& f) { return f.path == resume_->file; });
+        if (at != files.end()) start = static_cast<std::size_t>(at - files.begin());
+    }
+    resume_.reset();
+    files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(start));
+
+    EndStream();
+    files_ = std::move(files);
+    args_ = std::move(args);
+    damagedAt_.reset();
+    stream_ = Stream::Stored;
+    endCode_ = kRcEnd;
+    current_ = 0;
+    openedAt_ = Now();
+
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (settings_.filesPerSecond > 0 && !downloaded_.contains(files_[i].path)) {
+            pending_.push_back(i);
+        } else {
+            downloaded_.insert(files_[i].path);
+        }
+    }
+
+    readCount = static_cast<int>(files_.size());
+    downloadCount = static_cast<int>(pending_.size());
+    lastFileTimestamp.clear();
+    std::optional<fs::file_time_type> newest;
+    const fs::path* newestPath = nullptr;
+    for (const ServedFile& f : files_) {
+        std::error_code ec;
+        auto t = fs::last_write_time(f.path, ec);
+        if (!ec && (!newest || t > *newest)) {
+            newest = t;
+            newestPath = &f.path;
+        }
+    }
+    if (newestPath) lastFileTimestamp = TimestampOf(*newestPath);
+    return kRcOk;
+}
+
+void LocalJVLink::AdvanceDownload(std::size_t doneTarget) {
+    doneTarget = std::min(doneTarget, pending_.size());
+    for (; done_ < doneTarget; ++done_) downloaded_.insert(files_[pending_[done_]].path);
+}
+
+void LocalJVLink::AdvanceDownloadByClock() {
+    if (done_ >= pending_.size()) return;
+    const double pace = settings_.filesPerSecond;
+    if (pace <= 0) {
+        AdvanceDownload(pending_.size());
+        return;
+    }
+    const double elapsed = std::chrono::duration<double>(Now() - openedAt_).count();
+    const double files = std::floor(std::max(0.0, elapsed) * pace);
+    AdvanceDownload(files >= static_cast<double>(pending_.size()) ? pending_.size()
+                                                                    : static_cast<std::size_t>(files));
+}
+
+int LocalJVLink::JVStatus() {
+    if (!initialised_) return kRcNotInitialised;
+    switch (stream_) {
+        case Stream::Stored:
+            AdvanceDownloadByClock();
+            return static_cast<int>(done_);
+        case Stream::Realtime:
+            return 0;
+        case Stream::None:
+            break;
+    }
+    return kRcNotOpen;
+}
+
+int LocalJVLink::JVCancel() {
+    if (stream_ == Stream::Stored) AdvanceDownloadByClock();  // what came in so far stays downloaded
+    EndStream();
+    return kRcOk;
+}
+
+int LocalJVLink::DamageCode(const ServedFile& file) const {
+    if (deleted_.contains(file.path)) return 0;
+    if (file.name.ends_with(".damaged")) return kRcDamagedFile;
+    if (file.name.ends_with(".corrupt")) return kRcCorruptFile;
+    return 0;
+}
+
+bool LocalJVLink::LoadCurrentFile(int& rc) {
+    const ServedFile& file = files_[current_];
+    try {
+        content_ = common::ReadWholeFile(file.path);
+    } catch (const std::exception&) {
+        rc = kRcFileUnreadable;
+        return false;
+    }
+    if (content_.empty()) {
+        // ReadWholeFile reads a file it cannot open as empty; tell that apart from a real empty file.
+        std::error_code ec;
+        auto size = fs::file_size(file.path, ec);
+        if (ec || size != 0) {
+            rc = kRcFileUnreadable;
+            return false;
+        }
+    }
+    pos_ = 0;
+    loaded_ = true;
+    return true;
+}
+
+bool LocalJVLink::NextRecord(std::string_view& record) {
+    while (pos_ < content_.size()) {
+        std::size_t crlf = content_.find("\r\n", pos_);
+        std::size_t stop = crlf == std::string::npos ? content_.size() : crlf + 2;
+        std::string_view piece(content_.data() + pos_, stop - pos_);
+        pos_ = stop;
+        if (piece == "\r\n") continue;  // a blank line holds no record
+        record = piece;                 // a last piece without CR LF is served as it stands
+        return true;
+    }
+    return false;
+}
+
+int LocalJVLink::JVRead(std::string& buff, int& size, std::string& fileName) {
+    if (!initialised_) return kRcNotInitialised;
+    if (stream_ == Stream::None) return kRcNotOpen;
+
+    if (!loaded_) {
+        if (current_ >= files_.size()) return endCode_;
+        const ServedFile& file = files_[current_];
+        fileName = file.name;
+        if (int damage = DamageCode(file)) {
+            damagedAt_ = current_;
+            return damage;
+        }
+        // Reading a file waits for its download: everything before it is in as well.
+        auto at = std::find(pending_.begin() + static_cast<std::ptrdiff_t>(done_), pending_.end(), current_);
+        if (at != pending_.end()) AdvanceDownload(static_cast<std::size_t>(at - pending_.begin()) + 1);
+        int rc = kRcOk;
+        if (!LoadCurrentFile(rc)) {
+            ++current_;  // reported once; the next read goes on with the next file
+            return rc;
+        }
+    }
+
+    std::string_view record;
+    if (NextRecord(record)) {
+        buff.assign(record);
+        size = static_cast<int>(record.size());
+        fileName = files_[current_].name;
+        return size;
+    }
+
+    loaded_ = false;
+    content_.clear();
+    content_.shrink_to_fit();
+    ++current_;
+    return current_ < files_.size() ? kRcNextFile : endCode_;
+}
+
+int LocalJVLink::JVFiledelete(std::string_view fileName) {
+    if (!initialised_) return kRcNotInitialised;
+    bool found = false;
+    for (const ServedFile& f : files_) {
+        if (f.name != fileName) continue;
+        found = true;
+        deleted_.insert(f.path);
+        downloaded_.erase(f.path);  // a deleted file comes down again on the next open
+    }
+    if (!found) return kRcNoData;
+    if (damagedAt_ && files_[*damagedAt_].name == fileName && !args_.dataspec.empty())
+        resume_ = Resume{args_, files_[*damagedAt_].path};
+    return kRcOk;
+}
+
+int LocalJVLink::JVRTOpen(std::string_view dataspec, std::string_view key) {
+    if (!initialised_) return kRcNotInitialised;
+    if (stream_ != Stream::None) return kRcAlreadyOpen;
+    int endCode = kRcEnd;
+    std::size_t digits = 0;
+    if (dataspec == "0B12") {
+        endCode = kRcNothingMoreForDate;
+        digits = 8;   // yyyymmdd
+    } else if (dataspec == "0B30") {
+        endCode = kRcNextFile;
+        digits = 16;  // RaceId
+    } else {
+        return kRcBadDataSpec;
+    }
+    // The key names a file: only the expected digits ever reach the path.
+    if (key.size() != digits || !common::IsDigits(key)) return kRcBadKey;
+
+    const fs::path file = RootFolderOf(settings_) / "realtime" / std::string(dataspec) / std::string(key);
+    std::error_code ec;
+    const bool present = fs::is_regular_file(file, ec);
+
+    EndStream();
+    files_.clear();
+    if (present) files_.push_back({file, std::string(key)});
+    args_ = {};
+    damagedAt_.reset();
+    resume_.reset();
+    stream_ = Stream::Realtime;
+    endCode_ = endCode;
+    current_ = 0;
+    return present ? kRcOk : kRcNoData;
+}
+
+int LocalJVLink::JVClose() {
+    if (stream_ == Stream::Stored) AdvanceDownloadByClock();
+    EndStream();
+    return kRcOk;
+}
+
+void LocalJVLink::EndStream() {
+    // files_, args_ and damagedAt_ stay: JVFiledelete may name a file of the last open after it closed.
+    stream_ = Stream::None;
+    loaded_ = false;
+    content_.clear();
+    content_.shrink_to_fit();
+    pos_ = 0;
+    pending_.clear();
+    done_ = 0;
+}
+
+}  // namespace dataservice
