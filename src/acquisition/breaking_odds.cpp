@@ -53,10 +53,12 @@ void FetchBreakingOdds(dataservice::JVLink& link, common::Host& host,
                           std::string(kStep));
     std::vector<std::string> races;
     std::int64_t damaged = 0;
+    std::int64_t failures = 0;  // races whose odds did not all come, and the race file unread
     const bool read = common::PassOver(
         kStep, [&] { races = RecentRaceWindow(common::AppPath(records::kRaThisWeekNew), kStep, &damaged); });
+    if (!read) ++failures;
     for (const std::string& raceId : races)
-        common::PassOver(kStep, [&] { FetchRace(link, host, raceId, writer); });
+        if (!common::PassOver(kStep, [&] { FetchRace(link, host, raceId, writer); })) ++failures;
     writer.Close();
 
     // Without a race (structure building has not run) nothing was asked for: the end text says so.
@@ -67,7 +69,8 @@ void FetchBreakingOdds(dataservice::JVLink& link, common::Host& host,
         parts.emplace_back(inputs.Report());
     }
     if (damaged > 0) parts.push_back(records::DamagedRecordsPart(damaged));
-    if (writer.Failures() > 0) parts.push_back("処理できなかった手順 " + std::to_string(writer.Failures()) + " 件");
+    failures += writer.Failures();
+    if (failures > 0) parts.push_back("処理できなかった手順 " + std::to_string(failures) + " 件");
     const std::string note = common::PassedOverNote(parts);
     common::PassOver(kStep, [&] {
         if (setText1) setText1(std::string(kBreakingOddsDone) + note);

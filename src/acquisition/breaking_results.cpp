@@ -70,9 +70,9 @@ private:
     }
 
     // Whether records may follow the file's own (checked once per fetch). A file whose records
-    // are shifted is left as it is: what is appended would stand after bytes read out of line. A
-    // torn tail after whole records is cut off first, through a rewrite of the whole records
-    // (logged): the record it held is not whole, and the next would be written over part of it.
+    // are shifted, or that ends in a torn record, is left as it is: what is appended would stand
+    // after bytes read out of line, and cutting the torn record off would write the damaged file
+    // back as if it were sound.
     enum class Tail : std::uint8_t { Unchecked, Whole, Refused };
     template <class L>
     bool MayAppend(const records::WeekRecordFile<L>& file, Tail& tail) {
@@ -91,9 +91,8 @@ private:
         }
         const std::uint64_t whole = static_cast<std::uint64_t>(stored.Count()) * length;
         if (size > whole) {
-            file.RewriteFiltered([](records::RecordView<L>) { return true; });  // whole records only
-            common::LogError(step_, file.Path().string() + ": its torn last record (" + std::to_string(size - whole) +
-                                        " bytes) cut off before the breaking records are appended");
+            common::LogError(step_, file.Path().string() + " ends in a torn record: the breaking records are not appended to it");
+            return false;
         }
         tail = Tail::Whole;
         return true;

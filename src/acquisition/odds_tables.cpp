@@ -308,13 +308,19 @@ std::string TripleTableText(const TripleTable& table) { return TableText(table);
 OddsTablesResult BuildOddsTables(std::int16_t source) {
     const OddsStem stem = source == kOddsSourceBreaking ? OddsStem::Realtime : OddsStem::ThisWeek;
     OddsTablesResult result;
-    // The mark stands until the run has ended: a run cut short leaves it for the next start.
+    // The mark stands until the run has ended: a run cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a run ends clean. Unmarked, nothing is built.
     const common::MarkedStep marked =
         source == kOddsSourceBreaking ? common::MarkedStep::BreakingOddsTables : common::MarkedStep::WeekOddsTables;
-    if (!common::PassOver(kStep, [&] { common::SetStepMark(marked); })) ++result.passedOver;
+    common::MarkedRun run(marked, kStep);
+    if (!run.Marked()) {
+        ++result.passedOver;
+        result.unfinishedInputs = {run.NotMarkedPart()};
+        return result;
+    }
     result.unfinishedInputs = common::UnfinishedInputParts(marked, kStep);
     // The main menu makes KAIME at start; a build run on its own must not fail for want of it.
-    common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); });
+    if (!common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); })) ++result.passedOver;
     // Each kind's tables come from its own source file: one that is missing or empty (odds not
     // fetched, or the service had none) is named, so that the build does not end as if it had
     // brought every kind up to date.
@@ -336,7 +342,7 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
         if (!held) result.missingKinds.push_back(kind);
     }
     result.noInput = inputs.Report() == common::kNoInputPart;
-    if (!common::PassOver(kStep, [&] { common::ClearStepMark(marked); })) ++result.passedOver;
+    if (!run.End()) ++result.passedOver;
     return result;
 }
 

@@ -231,8 +231,15 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         return false;
     };
 
-    // The mark stands until the run has ended: a run cut short leaves it for the next start.
-    part([] { common::SetStepMark(common::MarkedStep::Cancellation); });
+    // The mark stands until the run has ended: a run cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a run ends clean.
+    common::MarkedRun run(common::MarkedStep::Cancellation, kStep);
+    if (!run.Marked()) {
+        ++summary.failures;
+        summary.outcome = CancellationOutcome::Incomplete;
+        text(std::string(kCancellationIncompleteText) + common::PassedOverNote({run.NotMarkedPart()}));
+        return summary;
+    }
     text(kCancellationStartText);
     host.pumpEvents();
     const std::vector<std::string> unfinished = common::UnfinishedInputParts(common::MarkedStep::Cancellation, kStep);
@@ -250,7 +257,7 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         host.messageBox(kNoData);
         std::vector<std::string> parts = unfinished;
         parts.emplace_back(inputs.Report());
-        part([] { common::ClearStepMark(common::MarkedStep::Cancellation); });
+        if (!run.End()) ++summary.failures;
         text(std::string(kCancellationNoInputStem) +
              common::PassedOverNote(parts, common::RunFirstPart(common::MarkedStep::Cancellation)));
         summary.outcome = CancellationOutcome::NoRaces;
@@ -311,11 +318,11 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         // One rebuilt empty (every runner called off) empties them.
         const auto bytes = static_cast<std::uint64_t>(workingRunners.records.size()) * records::kLength<LayoutSE>;
         summary.runFiles = WriteHorseRunFiles(horses, workingRunners.records, bytes, host, kStep);
-        summary.failures += summary.runFiles.horsesPassedOver;  // each logged by the rebuild
+        summary.failures += summary.runFiles.horsesPassedOver + summary.runFiles.stepsPassedOver;  // each logged by the rebuild
         summary.recordsPassedOver += summary.runFiles.recordsPassedOver;
     });
 
-    part([] { common::ClearStepMark(common::MarkedStep::Cancellation); });
+    if (!run.End()) ++summary.failures;
     summary.outcome = summary.failures > 0 ? CancellationOutcome::Incomplete : CancellationOutcome::Done;
     std::vector<std::string> parts = unfinished;
     if (!missingInput.empty()) {

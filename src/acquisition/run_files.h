@@ -108,6 +108,7 @@ struct RunFileSummary {
     std::int64_t recordsPlaced = 0;    // of those, records of a listed horse
     std::int64_t horsesPassedOver = 0; // bad registration numbers, and files that could not be written
     std::int64_t recordsPassedOver = 0; // damaged records of the sorted runner file (each logged)
+    std::int64_t stepsPassedOver = 0;   // the folder of run files that could not be made (logged)
 };
 
 /// Writes the run file of every horse of `horseList` (values of a horse list, in its order) from

@@ -39,8 +39,11 @@ Replacement ReplaceUnderMark(std::string_view step, common::MarkedStep mark, con
     if (!common::PassOver(step, [&] { common::SetStepMark(mark); })) return Replacement::NotMarked;
     bool whole = false;
     common::PassOver(step, [&] { whole = replaceAll(); });
-    // A mix of two fetches keeps its mark until a fetch replaces every file.
-    if (!whole) return Replacement::Mixed;
+    // A mix of two fetches keeps its mark, saying so, until a fetch replaces every file.
+    if (!whole) {
+        common::PassOver(step, [&] { common::EndStepMark(mark, false); });
+        return Replacement::Mixed;
+    }
     return common::PassOver(step, [&] { common::ClearStepMark(mark); }) ? Replacement::Whole : Replacement::MarkLeft;
 }
 

@@ -318,8 +318,15 @@ StructureSummary BuildWeekStructures(common::Host& host) {
         if (!common::PassOver(step, work)) ++summary.stepsPassedOver;
     };
 
-    // The mark stands until the run has ended: a run cut short leaves it for the next start.
-    part([] { common::SetStepMark(common::MarkedStep::Structures); });
+    // The mark stands until the run has ended: a run cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a run ends clean.
+    common::MarkedRun run(common::MarkedStep::Structures, step);
+    if (!run.Marked()) {
+        ++summary.stepsPassedOver;
+        summary.unmadePart = run.NotMarkedPart();
+        common::PassOver(step, [&] { host.setStatus(common::StatusBox::Text4, StructureEndText(0, summary)); });
+        return summary;
+    }
     summary.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::Structures, step);
     part([&] { CheckWeights(host); });
     part([&] {
@@ -367,6 +374,7 @@ StructureSummary BuildWeekStructures(common::Host& host) {
         part([&] {
             const auto bytes = static_cast<std::uint64_t>(sortedRunners->Count()) * kLengthOf<LayoutSE>;
             summary.runFiles = WriteHorseRunFiles(*horseList, sortedRunners->Records(), bytes, host, step);
+            summary.stepsPassedOver += summary.runFiles.stepsPassedOver;
         });
     }
     summary.unmadePart = unmade.Part();
@@ -380,7 +388,7 @@ StructureSummary BuildWeekStructures(common::Host& host) {
     inputs.Note(common::AppPath(records::kUmThisWeek), summary.horseRecords > 0);
     summary.inputNote = inputs.Report();
 
-    part([] { common::ClearStepMark(common::MarkedStep::Structures); });
+    if (!run.End()) ++summary.stepsPassedOver;
     common::PassOver(step, [&] {
         // The whole records of the horse file: damaged ones and a torn tail not counted.
         host.setStatus(common::StatusBox::Text4, StructureEndText(summary.horseRecords, summary));

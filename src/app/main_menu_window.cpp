@@ -192,10 +192,12 @@ void TLMF1THISWEEKNVK31::Picture1_Click() {
 
 // The main menu is the program: closed, it ends the event loop (the other windows go with the
 // program; one left open would otherwise keep it running without a menu, and holding the folder),
-// and the folder is free for the next start at once. A step still working finishes first.
+// and the folder is free for the next start at once. A step still working (closed through the
+// events it lets run) goes on writing until it returns to the event loop, which then ends: the
+// folder stays held until the window goes with the program.
 void TLMF1THISWEEKNVK31::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    instanceLock_.reset();
+    if (!common::LongStepWorking()) instanceLock_.reset();
     QCoreApplication::quit();
 }
 

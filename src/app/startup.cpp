@@ -61,11 +61,12 @@ void MainMenuStartUp(common::Host& host) {
     for (std::string_view name : kBreakingNewsFiles)
         common::PassOver(kStep, [&] { DeleteFile(common::AppPath(name)); });
 
-    // A step cut short left its files partly new and partly old: each is named, to be run again.
+    // A step cut short left its files partly new and partly old, one that ended with failures left
+    // them not all this week's: each is named, to be run again.
     std::vector<common::MarkedStep> standing;
     common::PassOver(kStep, [&] { standing = common::StandingStepMarks(); });
     for (common::MarkedStep step : standing)
-        common::PassOver(kStep, [&] { host.messageBox(common::MarkOf(step).unfinished); });
+        common::PassOver(kStep, [&] { host.messageBox(common::StandingMarkText(step)); });
 
     common::PassOver(kStep, [&] { host.setStatus(common::StatusBox::Text2, kStartUpReminder); });
 }

@@ -1,5 +1,6 @@
 #include "common/error_log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -41,9 +42,12 @@ void AppendEscaped(std::string& out, std::string_view field) {
 std::mutex unwrittenLock;
 std::vector<std::string> unwritten;
 
+std::atomic<std::uint64_t> logged{0};
+
 }  // namespace
 
 void LogError(std::string_view step, std::string_view reason) noexcept {
+    logged.fetch_add(1, std::memory_order_relaxed);
     try {
         std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -71,6 +75,8 @@ void LogError(std::string_view step, std::string_view reason) noexcept {
         // Out of memory while logging: nothing further to report to.
     }
 }
+
+std::uint64_t LoggedFailures() noexcept { return logged.load(std::memory_order_relaxed); }
 
 std::vector<std::string> TakeUnwrittenLogEntries() {
     std::lock_guard lock(unwrittenLock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ void LogError(std::string_view step, std::string_view reason) noexcept;
 /// ERRORLOG.txt since the last call, oldest first, so that the caller shows them another way
 /// (standard error, a message box). Thread-safe.
 std::vector<std::string> TakeUnwrittenLogEntries();
+
+/// How many entries LogError was given since the program started, written or not: a step that
+/// compares it before and after its run knows whether it logged a failure. Thread-safe.
+std::uint64_t LoggedFailures() noexcept;
 
 /// Runs one sub-step: a failure is logged under `step` and swallowed. Returns true on success.
 template <class F>

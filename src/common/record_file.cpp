@@ -243,20 +243,6 @@ void RecordFile::RewriteAll(const std::vector<std::string>& records, const fs::p
     });
 }
 
-std::int64_t RecordFile::RewriteFiltered(const std::function<bool(std::string_view)>& keep,
-                                         const fs::path& scratch) const {
-    std::string kept;
-    std::int64_t count = 0;
-    ForEach([&](std::int64_t, std::string_view r) {
-        if (keep(r)) {
-            kept.append(r);
-            ++count;
-        }
-    });
-    ReplaceThroughScratch(path_, scratch, [&](const Fd& out) { out.WriteAt(kept, 0); });
-    return count;
-}
-
 void RecordFile::Remove() const { RemoveFile(path_); }
 
 RecordAppender::RecordAppender(fs::path path, std::size_t recordLength, bool truncate)

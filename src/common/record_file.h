@@ -14,8 +14,7 @@ namespace common {
 /// - Count is size / length rounded down: a torn last record is not a record.
 /// - Reading never creates the file: a missing file has no records.
 /// - Writing beyond the end extends the file; skipped records read back as zero bytes.
-/// - Full and filtered rewrites go through a scratch file and a rename, so a failure leaves
-///   the old file whole.
+/// - A rewrite goes through a scratch file and a rename, so a failure leaves the old file whole.
 /// Errors of the file system throw std::runtime_error (std::system_error) naming the path.
 class RecordFile {
 public:
@@ -56,11 +55,6 @@ public:
     /// `scratch` names the scratch file; empty means the target's name with ".partial" added.
     void RewriteAll(const std::vector<std::string>& records,
                     const std::filesystem::path& scratch = {}) const;
-
-    /// Keeps only the records for which keep(bytes) is true, in order, through the scratch file.
-    /// Returns the number of records kept.
-    std::int64_t RewriteFiltered(const std::function<bool(std::string_view)>& keep,
-                                 const std::filesystem::path& scratch = {}) const;
 
     /// Deletes the file; a missing file is no error.
     void Remove() const;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <ctime>
+#include <exception>
+#include <string>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -76,19 +78,47 @@ void AddNeeded(MarkedStep step, std::vector<bool>& needed) {
 
 fs::path MarkPath(MarkedStep step) { return AppPath(MarkOf(step).markFile); }
 
-}  // namespace
+// The words that open the mark of a run that ended with failures.
+std::string FailedText(MarkedStep step) { return std::string(MarkOf(step).markText) + " ended with failures"; }
 
-// The mark holds when the run started, for whoever looks at a mark left behind.
-void SetStepMark(MarkedStep step) {
+// The mark holds when its run started or ended, for whoever looks at a mark left behind.
+std::string Stamped(std::string_view text, const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char started[32];
-    std::strftime(started, sizeof started, " started %Y/%m/%d %H:%M:%S\r\n", &local);
-    WriteFileAtomically(MarkPath(step), std::string(MarkOf(step).markText) + started);
+    char stamp[48];
+    std::strftime(stamp, sizeof stamp, format, &local);
+    return std::string(text) + stamp;
+}
+
+}  // namespace
+
+void SetStepMark(MarkedStep step) {
+    WriteFileAtomically(MarkPath(step), Stamped(MarkOf(step).markText, " started %Y/%m/%d %H:%M:%S\r\n"));
 }
 
 void ClearStepMark(MarkedStep step) { RemoveFile(MarkPath(step)); }
+
+void EndStepMark(MarkedStep step, bool clean) {
+    if (clean) {
+        ClearStepMark(step);
+        return;
+    }
+    WriteFileAtomically(MarkPath(step), Stamped(FailedText(step), " %Y/%m/%d %H:%M:%S\r\n"));
+}
+
+MarkState StepMarkState(MarkedStep step) {
+    std::error_code ec;
+    if (!fs::exists(MarkPath(step), ec)) return MarkState::None;
+    // A mark that cannot be read stands all the same: its run is taken as not ended.
+    std::string content;
+    try {
+        content = ReadFileBytes(MarkPath(step));
+    } catch (const std::exception&) {
+        return MarkState::Unfinished;
+    }
+    return content.starts_with(FailedText(step)) ? MarkState::Failed : MarkState::Unfinished;
+}
 
 bool StepMarkStands(MarkedStep step) {
     std::error_code ec;
@@ -100,6 +130,28 @@ std::vector<MarkedStep> StandingStepMarks() {
     for (const StepMark& mark : kStepMarks)
         if (StepMarkStands(mark.step)) standing.push_back(mark.step);
     return standing;
+}
+
+std::string_view StandingMarkText(MarkedStep step) {
+    return StepMarkState(step) == MarkState::Failed ? MarkOf(step).failed : MarkOf(step).unfinished;
+}
+
+MarkedRun::MarkedRun(MarkedStep step, std::string_view logStep)
+    : step_(step), logStep_(logStep), loggedAtStart_(LoggedFailures()) {
+    marked_ = PassOver(logStep_, [&] { SetStepMark(step_); });
+    if (!marked_)
+        LogError(logStep_, std::string(MarkOf(step_).markFile) + " could not be set (see above): nothing was done");
+}
+
+std::string MarkedRun::NotMarkedPart() const {
+    return std::string(MarkOf(step_).markFile) + "を作成できないため処理していません";
+}
+
+bool MarkedRun::FailureLogged() const { return LoggedFailures() != loggedAtStart_; }
+
+bool MarkedRun::End(bool clean) {
+    const bool ended = clean && !FailureLogged();
+    return PassOver(logStep_, [&] { EndStepMark(step_, ended); });
 }
 
 std::vector<MarkedStep> MarkedInputsOf(MarkedStep reader) {
@@ -129,11 +181,18 @@ std::string RunFirstPart(MarkedStep reader) {
 std::vector<std::string> UnfinishedInputParts(MarkedStep reader, std::string_view logStep) {
     std::vector<std::string> parts;
     for (MarkedStep input : MarkedInputsOf(reader)) {
-        if (!StepMarkStands(input)) continue;
+        const MarkState state = StepMarkState(input);
+        if (state == MarkState::None) continue;
         const StepMark& mark = MarkOf(input);
-        LogError(logStep, std::string(mark.markFile) + " stands: the " + std::string(mark.markText) +
-                              " did not end, and what it writes is read here partly old");
-        parts.push_back(std::string(mark.name) + "が途中で終了しています");
+        if (state == MarkState::Failed) {
+            LogError(logStep, std::string(mark.markFile) + " stands: the " + std::string(mark.markText) +
+                                  " ended with failures, and what it writes is read here as it left it");
+            parts.push_back(std::string(mark.name) + "でエラーがありました");
+        } else {
+            LogError(logStep, std::string(mark.markFile) + " stands: the " + std::string(mark.markText) +
+                                  " did not end, and what it writes is read here partly old");
+            parts.push_back(std::string(mark.name) + "が途中で終了しています");
+        }
     }
     return parts;
 }

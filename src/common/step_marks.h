@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -8,8 +9,10 @@
 
 // A step that rewrites many files leaves a mark in the application folder while it works. A mark
 // that stands when no step works was left by a run that did not end (the program was ended, or a
-// failure escaped the step): that step's files are then partly new and partly old. The start-up
-// names every such step, and a step that reads what one of them writes says so in its end text.
+// failure escaped the step): that step's files are then partly new and partly old. A run that
+// ended with a failure keeps its mark too, saying so, until a run of the step ends clean: what it
+// wrote is not all this week's. The start-up names every such step, and a step that reads what one
+// of them writes says so in its end text.
 namespace common {
 
 enum class MarkedStep {
@@ -35,6 +38,7 @@ struct StepMark {
     std::string_view markText;    // the mark's content, before the time the run started
     std::string_view unfinished;  // what the start-up says while the mark stands
     std::string_view button;      // the button that runs it, as the run-first texts name it (RunFirstPart)
+    std::string_view failed;      // what the start-up says while the mark says its run ended with failures
 };
 
 /// Every marked step, in the order of the week.
@@ -42,34 +46,47 @@ inline constexpr std::array<StepMark, 13> kStepMarks{{
     // A fetch reads into scratch files and marks only its renames: a fetch cut short before them
     // leaves last week's files whole.
     {MarkedStep::WeeklyFetch, "WEEKLYFETCH.mark", "①今週開催取得", "weekly fetch",
-     "前回の今週開催取得が終了していません。①今週開催取得をもう一度実行して下さい。", "①"},
+     "前回の今週開催取得が終了していません。①今週開催取得をもう一度実行して下さい。", "①",
+     "前回の今週開催取得でエラーがありました。ERRORLOG.txtを確認して、①今週開催取得をもう一度実行して下さい。"},
     {MarkedStep::Structures, "STRUCTURES.mark", "②構造・中止処理", "structure building",
-     "前回の構造体処理が終了していません。②構造・中止処理をもう一度実行して下さい。", "②"},
+     "前回の構造体処理が終了していません。②構造・中止処理をもう一度実行して下さい。", "②",
+     "前回の構造体処理でエラーがありました。ERRORLOG.txtを確認して、②構造・中止処理をもう一度実行して下さい。"},
     // Its sorted race file comes from structure building in the same click: missing, ① has not run.
     {MarkedStep::Cancellation, "CANCELLATION.mark", "②中止処理", "race cancellation",
-     "前回の中止処理が終了していません。中止処理を選択して②構造・中止処理をもう一度実行して下さい。", "②"},
+     "前回の中止処理が終了していません。中止処理を選択して②構造・中止処理をもう一度実行して下さい。", "②",
+     "前回の中止処理でエラーがありました。ERRORLOG.txtを確認して、中止処理を選択して②構造・中止処理をもう一度実行して下さい。"},
     {MarkedStep::DayBeforeFix, "DAYBEFOREFIX.mark", "④前日固定", "day-before fix",
-     "前回の前日固定が終了していません。④前日固定をもう一度実行して下さい。", "④"},
+     "前回の前日固定が終了していません。④前日固定をもう一度実行して下さい。", "④",
+     "前回の前日固定でエラーがありました。ERRORLOG.txtを確認して、④前日固定をもう一度実行して下さい。"},
     // The computation's mark kept its name and its texts from before the other steps had marks.
     {MarkedStep::Computation, "COMPUTING.mark", "⑤計算", "computation",
-     "前回の計算が終了していません。⑤計算をもう一度実行して下さい。", "⑤"},
+     "前回の計算が終了していません。⑤計算をもう一度実行して下さい。", "⑤",
+     "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。"},
     {MarkedStep::WeeklyBatch, "WEEKLYBATCH.mark", "⑥予想・結果", "weekly batch",
-     "前回の予想・結果が終了していません。⑥予想・結果をもう一度実行して下さい。", "⑥"},
+     "前回の予想・結果が終了していません。⑥予想・結果をもう一度実行して下さい。", "⑥",
+     "前回の予想・結果でエラーがありました。ERRORLOG.txtを確認して、⑥予想・結果をもう一度実行して下さい。"},
     // Both buttons of the odds window, which the main menu's "今週オッズ取得" opens.
     {MarkedStep::OddsFetch, "ODDSFETCH.mark", "今週のオッズ", "odds fetch",
-     "前回のオッズ取得が終了していません。今週オッズ取得の今週のオッズをもう一度実行して下さい。", "今週オッズ取得"},
+     "前回のオッズ取得が終了していません。今週オッズ取得の今週のオッズをもう一度実行して下さい。", "今週オッズ取得",
+     "前回のオッズ取得でエラーがありました。ERRORLOG.txtを確認して、今週オッズ取得の今週のオッズをもう一度実行して下さい。"},
     {MarkedStep::TrifectaFetch, "TRIFECTAFETCH.mark", "今週の3連単", "trifecta odds fetch",
-     "前回の3連単オッズ取得が終了していません。今週オッズ取得の今週の3連単をもう一度実行して下さい。", "今週オッズ取得"},
+     "前回の3連単オッズ取得が終了していません。今週オッズ取得の今週の3連単をもう一度実行して下さい。", "今週オッズ取得",
+     "前回の3連単オッズ取得でエラーがありました。ERRORLOG.txtを確認して、今週オッズ取得の今週の3連単をもう一度実行して下さい。"},
     {MarkedStep::WeekOddsTables, "ODDSTABLES.mark", "オッズ処理", "odds tables",
-     "前回のオッズ処理が終了していません。オッズ処理をもう一度実行して下さい。", "オッズ処理"},
+     "前回のオッズ処理が終了していません。オッズ処理をもう一度実行して下さい。", "オッズ処理",
+     "前回のオッズ処理でエラーがありました。ERRORLOG.txtを確認して、オッズ処理をもう一度実行して下さい。"},
     {MarkedStep::BreakingOddsTables, "BREAKINGODDSTABLES.mark", "Ⅳ速報処理", "breaking odds tables",
-     "前回の速報オッズ処理が終了していません。Ⅳ速報処理(一括）をもう一度実行して下さい。", "Ⅳ"},
+     "前回の速報オッズ処理が終了していません。Ⅳ速報処理(一括）をもう一度実行して下さい。", "Ⅳ",
+     "前回の速報オッズ処理でエラーがありました。ERRORLOG.txtを確認して、Ⅳ速報処理(一括）をもう一度実行して下さい。"},
     {MarkedStep::BreakingPayouts, "BREAKINGPAYOUTS.mark", "Ⅲ速報着順等情報", "breaking payouts",
-     "前回の速報払戻等取得が終了していません。Ⅲ速報着順等情報をもう一度実行して下さい。", "Ⅲ"},
+     "前回の速報払戻等取得が終了していません。Ⅲ速報着順等情報をもう一度実行して下さい。", "Ⅲ",
+     "前回の速報払戻等取得でエラーがありました。ERRORLOG.txtを確認して、Ⅲ速報着順等情報をもう一度実行して下さい。"},
     {MarkedStep::IndexRebuild, "INDEXREBUILD.mark", "過去予想成績", "external index",
-     "前回のTGFの外部指数作成が終了していません。過去予想成績をもう一度実行して下さい。", "過去予想成績"},
+     "前回のTGFの外部指数作成が終了していません。過去予想成績をもう一度実行して下さい。", "過去予想成績",
+     "前回のTGFの外部指数作成でエラーがありました。ERRORLOG.txtを確認して、過去予想成績をもう一度実行して下さい。"},
     {MarkedStep::AtariList, "ATARILIST.mark", "万馬券リスト", "hit list",
-     "前回の過去の的中リストが終了していません。万馬券リストをもう一度実行して下さい。", "万馬券リスト"},
+     "前回の過去の的中リストが終了していません。万馬券リストをもう一度実行して下さい。", "万馬券リスト",
+     "前回の過去の的中リストでエラーがありました。ERRORLOG.txtを確認して、万馬券リストをもう一度実行して下さい。"},
 }};
 
 constexpr const StepMark& MarkOf(MarkedStep step) {
@@ -79,16 +96,55 @@ constexpr const StepMark& MarkOf(MarkedStep step) {
 }
 
 /// Sets the step's mark ("<markText> started yyyy/mm/dd hh:mm:ss", CR LF), through a scratch file
-/// and a rename. Throws when it cannot be written: the caller passes that over as one of its
-/// failures.
+/// and a rename. Throws when it cannot be written: the step then runs nothing (MarkedRun).
 void SetStepMark(MarkedStep step);
-/// Removes the step's mark once its run has ended, whatever it passed over. Throws when it cannot.
+/// Removes the step's mark once its run has ended cleanly. Throws when it cannot.
 void ClearStepMark(MarkedStep step);
+/// Ends the step's run: a clean run removes its mark; a run that ended with a failure leaves it,
+/// rewritten to say so ("<markText> ended with failures yyyy/mm/dd hh:mm:ss"), until a run of the
+/// step ends clean. Throws when the mark cannot be removed or rewritten.
+void EndStepMark(MarkedStep step, bool clean);
+
+/// What a step's mark says of its last run.
+enum class MarkState {
+    None,      ///< no mark: its last run ended clean
+    Unfinished,///< the run did not end (the program ended, or a failure escaped the step)
+    Failed,    ///< the run ended with failures, told in ERRORLOG.txt
+};
+MarkState StepMarkState(MarkedStep step);
 
 /// True when the step's mark is in the application folder.
 bool StepMarkStands(MarkedStep step);
 /// The steps whose marks stand, in table order.
 std::vector<MarkedStep> StandingStepMarks();
+/// What the start-up says of a standing mark: its `unfinished` or its `failed` text.
+std::string_view StandingMarkText(MarkedStep step);
+
+/// One run of a marked step, from its mark to the end of the run. A run whose mark cannot be set
+/// runs nothing: unmarked, a run cut short would leave its files partly new without a word.
+class MarkedRun {
+public:
+    /// Sets the mark; one that cannot be set is logged under `logStep` and Marked() is false.
+    MarkedRun(MarkedStep step, std::string_view logStep);
+
+    bool Marked() const { return marked_; }
+
+    /// The end-text part of a run that did nothing as its mark could not be set.
+    std::string NotMarkedPart() const;
+
+    /// True when a failure was logged (common::LogError) since the run started.
+    bool FailureLogged() const;
+
+    /// Ends the run (EndStepMark): clean when `clean` and no failure was logged since it started.
+    /// Returns false when the mark could not be ended (logged): the end text then counts it.
+    bool End(bool clean = true);
+
+private:
+    MarkedStep step_;
+    std::string logStep_;
+    std::uint64_t loggedAtStart_;
+    bool marked_ = false;
+};
 
 /// The marked steps whose outputs `reader` reads, in table order.
 std::vector<MarkedStep> MarkedInputsOf(MarkedStep reader);
@@ -100,7 +156,8 @@ std::vector<MarkedStep> MarkedInputsOf(MarkedStep reader);
 std::string RunFirstPart(MarkedStep reader);
 
 /// For each marked step whose outputs `reader` reads and whose mark stands: the part of the end
-/// text's note that names it ("<name>が途中で終了しています"), logged under `logStep`.
+/// text's note that names it ("<name>が途中で終了しています", or "<name>でエラーがありました" for a
+/// run that ended with failures), logged under `logStep`.
 std::vector<std::string> UnfinishedInputParts(MarkedStep reader, std::string_view logStep);
 
 }  // namespace common

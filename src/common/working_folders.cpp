@@ -8,10 +8,12 @@
 
 namespace common {
 
-void CreateWorkingFolders(std::string_view step) {
+int CreateWorkingFolders(std::string_view step) {
     // create_directory says false for an existing folder, which is what we want.
+    int failures = 0;
     for (std::string_view folder : kWorkingFolders)
-        PassOver(step, [&] { CreateFolders(AppPath(folder)); });
+        if (!PassOver(step, [&] { CreateFolders(AppPath(folder)); })) ++failures;
+    return failures;
 }
 
 }  // namespace common

@@ -15,7 +15,7 @@ inline constexpr std::array<std::string_view, 19> kWorkingFolders{
 };
 
 /// Creates every working folder under AppFolder. An existing folder is no failure; any other
-/// failure is logged under `step` and the next folder is tried.
-void CreateWorkingFolders(std::string_view step);
+/// failure is logged under `step` and the next folder is tried. Returns the failures.
+int CreateWorkingFolders(std::string_view step);
 
 }  // namespace common

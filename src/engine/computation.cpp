@@ -366,6 +366,7 @@ std::string ComputationEndText(const ComputationSummary& s) {
     if (s.AllDone()) return std::string(kComputationDone);
     std::vector<std::string> parts = s.unfinishedInputs;
     if (s.nothingToWorkOn) parts.emplace_back(common::kNoInputPart);
+    if (!s.unmadePart.empty()) parts.push_back(s.unmadePart);
     if (s.statisticsMissing) parts.push_back("見つからないか空の統計ファイル " + std::to_string(s.statisticsMissing) + " 件");
     if (s.runsFailed) parts.push_back("予想できなかった過去走 " + std::to_string(s.runsFailed) + " 件");
     if (s.itemLabelsBlanked) parts.push_back("計算できなかった項目 " + std::to_string(s.itemLabelsBlanked) + " 件");
@@ -432,8 +433,15 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
 
     SetText3(controls, kComputationStart);
     // The mark stands until the run has ended: a run cut short (the program ended, a failure
-    // that escapes) leaves it, and the next start tells the user.
-    Step(summary, [] { common::SetStepMark(common::MarkedStep::Computation); });
+    // that escapes) leaves it, and the next start tells the user; a run that ended with a failure
+    // keeps it until a run ends clean.
+    common::MarkedRun run(common::MarkedStep::Computation, kComputationStep);
+    if (!run.Marked()) {
+        ++summary.stepsPassedOver;
+        summary.unmadePart = run.NotMarkedPart();
+        SetText3(controls, ComputationEndText(summary));
+        return summary;
+    }
     summary.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::Computation, kComputationStep);
     SetBar3(controls, 0);
     SetBar4(controls, 0);
@@ -443,7 +451,18 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     std::vector<std::string> dams;
     Step(summary, [&] { dams = ReadList(acquisition::kDamList, controls); });
     summary.dams = static_cast<std::int64_t>(dams.size());
-    Step(summary, [&] {
+    // The predictions read this week's statistics from the subsets: one this run could not write
+    // and that stands from an earlier run is the last run's, and no horse is predicted from it.
+    // Where none stands, the predictions are made without it, as without its supplied file.
+    acquisition::UnmadeOutputs unmade(kComputationStep);
+    auto subset = [&](std::string_view subsetFile, auto&& write) {
+        if (common::PassOver(kComputationStep, write)) return;
+        ++summary.stepsPassedOver;
+        std::error_code ec;
+        const bool lastRuns = fs::file_size(common::Option1nPath(subsetFile), ec) > 0 && !ec;
+        if (lastRuns && unmade.Empty()) unmade.Keep(kExFolder, "OPTION1N/" + std::string(subsetFile));
+    };
+    subset(kHahaumaThisWeekFile, [&] {
         WriteSubsetOfList(acquisition::kDamList, dams, kHahaumaFile, kHahaumaThisWeekFile, SireDamStats::kLength,
                           SireDamStats::kKeyWidth, summary.damStatsRecords);
     });
@@ -462,10 +481,11 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     }
     // A list missing or empty is told above as nothing to work on.
     if (!horses.empty())
-        Step(summary, [&] {
+        subset(kKyosobaThisWeekFile, [&] {
             WriteSubsetOfList(acquisition::kHorseList, horses, kKyosobaFile, kKyosobaThisWeekFile, HorseStats::kLength,
                               HorseStats::kKeyWidth, summary.horseStatsRecords);
         });
+    summary.unmadePart = unmade.Part();
     SetBar3(controls, 0);
     host.pumpEvents();
 
@@ -479,7 +499,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     const PredictionModel model = PredictionModel::Load();
     ReportModelFailures(model, summary);
     // A folder that cannot be made fails each horse's file below.
-    common::PassOver(kComputationStep, [] { common::CreateFolders(common::AppPath(kExFolder)); });
+    Step(summary, [] { common::CreateFolders(common::AppPath(kExFolder)); });
     // Without the week's horses or races every expanded record would miss their fields: the files
     // of expanded runs stay as they are.
     bool joinable = true;
@@ -490,7 +510,9 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
         joinable = inputs.Report().empty();
         if (!joinable) summary.nothingToWorkOn = true;
     }
-    if (tables && joinable) {
+    if (!unmade.Empty()) {
+        // The files of expanded runs stay as the last run left them (logged by `unmade`).
+    } else if (tables && joinable) {
         const std::vector<std::string> withoutRuns = ComputeHorses(*tables, model, horses, host, controls, summary);
         // A run file that is there and holds no run (all the horse's runs were called off) gives
         // an empty file of expanded runs, as every listed horse's file is before its records are
@@ -519,7 +541,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
                 ++summary.horsesPassedOver;
     }
 
-    Step(summary, [] { common::ClearStepMark(common::MarkedStep::Computation); });
+    if (!run.End()) ++summary.stepsPassedOver;
     SetText3(controls, ComputationEndText(summary));
     return summary;
 }

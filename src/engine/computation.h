@@ -56,9 +56,10 @@ struct ComputationSummary {
     std::int64_t recordsPassedOver = 0;   // damaged records of the files read (each logged)
     bool nothingToWorkOn = false;         // no horse listed, or none of their run files held a run
     std::vector<std::string> unfinishedInputs;  // end-text parts naming steps whose files were read unfinished
+    std::string unmadePart;  // the expanded runs left as they were: a subset not written, or no mark set
 
     bool AllDone() const {
-        return !nothingToWorkOn && unfinishedInputs.empty() &&
+        return !nothingToWorkOn && unfinishedInputs.empty() && unmadePart.empty() &&
                runsFailed + itemLabelsBlanked + horsesPassedOver + stepsPassedOver + statisticsMissing +
                        recordsPassedOver ==
                    0;
@@ -101,7 +102,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
 int ComputationThreads();
 
 /// True when the mark of a run stands and no run is working in this program: the last run did
-/// not end.
+/// not end, or ended with failures (common::StandingMarkText tells which).
 bool LastComputationUnfinished();
 
 /// The files the expansion window needs: JRACODE/CodeTable.csv and the sixteen model files. Returns

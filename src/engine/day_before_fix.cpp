@@ -173,9 +173,12 @@ void FixLastEntry(DayBeforeFixSummary& summary) {
 void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(int)>& progress) {
     const common::RecordFile raceFile(common::AppPath(records::kRaThisWeekNew), kRaceLength);
     std::vector<std::string> races = raceFile.ReadAll();
-    // The whole records are fixed; a damaged one is passed over (logged) and written back as it
-    // was, and after a shifted one nothing is looked at.
+    // The whole records are fixed; a damaged one is passed over (logged), and after a shifted one
+    // nothing is looked at. A file found damaged is not written back: rewritten from what was read,
+    // it would lose its torn tail or keep shifted bytes as records, and the next reader would no
+    // longer see the damage.
     std::vector<std::string*> whole;
+    bool damaged = false;
     {
         records::RecordFileCheck check(kDayBeforeFixStep, raceFile.Path(), LayoutRA::kName, kRaceLength,
                                        raceFile.Size());
@@ -195,6 +198,7 @@ void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(in
             whole.push_back(&races[i]);
         }
         summary.recordsPassedOver += check.PassedOver();
+        damaged = check.PassedOver() > 0;
     }
     summary.raceRecords = static_cast<std::int64_t>(whole.size());
     // No race: nothing to fix (FixPreviousDay names the file as an input that held nothing).
@@ -238,13 +242,25 @@ void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(in
         }
         if (progress) progress(static_cast<int>(r * 100 / count));
     }
+    if (changed && damaged) {
+        summary.racesFixed = 0;
+        throw std::runtime_error(raceFile.Path().string() +
+                                 ": damaged: the weather and going not fixed, the file left as it was");
+    }
     if (changed) raceFile.RewriteAll(races);
 }
 
 DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControls& controls) {
     DayBeforeFixSummary summary;
-    // The mark stands until the run has ended: a run cut short leaves it for the next start.
-    Part(summary, [] { common::SetStepMark(common::MarkedStep::DayBeforeFix); });
+    // The mark stands until the run has ended: a run cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a run ends clean.
+    common::MarkedRun run(common::MarkedStep::DayBeforeFix, kDayBeforeFixStep);
+    if (!run.Marked()) {
+        ++summary.failures;
+        if (controls.setText1) controls.setText1(std::string(kDayBeforeFixDone) + common::PassedOverNote({run.NotMarkedPart()}));
+        host.messageBox(kDayBeforeFixIncomplete);
+        return summary;
+    }
     if (controls.setProgressBar1) controls.setProgressBar1(0);
     const std::vector<std::string> unfinished = common::UnfinishedInputParts(common::MarkedStep::DayBeforeFix, kDayBeforeFixStep);
     FixLastEntry(summary);
@@ -256,7 +272,7 @@ DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControl
     inputs.Note(common::AppPath(records::kRaThisWeekNew), summary.raceRecords > 0);
     if (summary.resultMode) inputs.Note(common::AppPath(records::kHrThisWeek), summary.payoutKeys > 0);
     summary.inputNote = inputs.Report();
-    Part(summary, [] { common::ClearStepMark(common::MarkedStep::DayBeforeFix); });
+    if (!run.End()) ++summary.failures;
 
     std::vector<std::string> noteParts = unfinished;
     if (!summary.inputNote.empty()) noteParts.push_back(summary.inputNote);
@@ -264,6 +280,7 @@ DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControl
     if (summary.lastEntriesNotFixed > 0)
         noteParts.push_back("前日固定できなかった馬 " + std::to_string(summary.lastEntriesNotFixed) + " 頭");
     if (summary.recordsPassedOver > 0) noteParts.push_back(records::DamagedRecordsPart(summary.recordsPassedOver));
+    if (summary.failures > 0) noteParts.push_back("処理できなかった手順 " + std::to_string(summary.failures) + " 件");
     const std::string runFirst = summary.inputNote.empty() ? "" : common::RunFirstPart(common::MarkedStep::DayBeforeFix);
     if (controls.setText1) controls.setText1(std::string(kDayBeforeFixDone) + common::PassedOverNote(noteParts, runFirst));
     if (summary.failures > 0) host.messageBox(kDayBeforeFixIncomplete);

@@ -252,8 +252,16 @@ common::GridCells AtariGridCaptions() {
 }
 
 AtariList CollectAtariList(common::Host& host, const std::function<void()>& letEventsRun) {
-    // The mark stands until the pass has ended: one cut short leaves it for the next start.
-    const bool marked = common::PassOver(kAtariListStep, [] { common::SetStepMark(common::MarkedStep::AtariList); });
+    // The mark stands until the pass has ended: one cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a pass ends clean. Unmarked, the list is not made.
+    common::MarkedRun run(common::MarkedStep::AtariList, kAtariListStep);
+    if (!run.Marked()) {
+        AtariList list;
+        list.tekichuFG = AtariGridCaptions();
+        ++list.passedOver;
+        list.unfinishedInputs = {run.NotMarkedPart()};
+        return list;
+    }
     std::vector<std::string> unfinished = common::UnfinishedInputParts(common::MarkedStep::AtariList, kAtariListStep);
     const common::CodeTable codes = common::CodeTable::Load();
     Collector collector(codes);
@@ -286,8 +294,7 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
     if (folder != TekichuFolder::Missing && !keepList &&
         !common::PassOver(kAtariListStep, [&] { common::WriteFileAtomically(common::AppPath(kListFile), content); }))
         ++list.passedOver;
-    if (!marked) ++list.passedOver;
-    if (!common::PassOver(kAtariListStep, [] { common::ClearStepMark(common::MarkedStep::AtariList); })) ++list.passedOver;
+    if (!run.End()) ++list.passedOver;
     list.unfinishedInputs = std::move(unfinished);
     return list;
 }

@@ -214,8 +214,14 @@ private:
 
 IndexRebuild RebuildSokudoFiles(common::Host& host) {
     Rebuild rebuild(host);
-    // The mark stands until the rebuild has ended: one cut short leaves it for the next start.
-    if (!common::PassOver(kStep, [] { common::SetStepMark(common::MarkedStep::IndexRebuild); })) ++rebuild.result.passedOver;
+    // The mark stands until the rebuild has ended: one cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a rebuild ends clean. Unmarked, nothing is rebuilt.
+    common::MarkedRun run(common::MarkedStep::IndexRebuild, kStep);
+    if (!run.Marked()) {
+        ++rebuild.result.passedOver;
+        rebuild.result.unfinishedInputs = {run.NotMarkedPart()};
+        return rebuild.result;
+    }
     host.setStatus(common::StatusBox::Text6, "TGFの外部指数作成開始");
     rebuild.result.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::IndexRebuild, kStep);
     std::string list;
@@ -256,7 +262,7 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     }
     for (; line < lines.size(); ++line) badLine(line);
     rebuild.Write();
-    if (!common::PassOver(kStep, [] { common::ClearStepMark(common::MarkedStep::IndexRebuild); })) ++rebuild.result.passedOver;
+    if (!run.End()) ++rebuild.result.passedOver;
     return rebuild.result;
 }
 

@@ -92,15 +92,6 @@ public:
         file_.RewriteAll(bytes);
     }
 
-    /// Keeps the records for which keep(record) is true, in order, passing them through the
-    /// scratch file TEMPORARY in the same folder. Returns the number kept.
-    std::int64_t RewriteFiltered(const std::function<bool(RecordView<L>)>& keep) const {
-        std::string buffer;
-        return file_.RewriteFiltered(
-            [&](std::string_view bytes) { return keep(RecordView<L>(WithBlanks(bytes, buffer))); },
-            Path().parent_path() / kTemporary);
-    }
-
     /// Deletes the file; a missing file is no error.
     void Remove() const { file_.Remove(); }
 

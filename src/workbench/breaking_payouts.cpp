@@ -164,9 +164,14 @@ ResultsFetchSummary FetchBreakingResults(dataservice::JVLink& link, common::Host
 
 BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::Host& host) {
     BreakingPayoutsSummary s;
-    // The mark stands until the run has ended: a run cut short leaves it for the next start.
-    if (!common::PassOver(kBreakingPayoutsStep, [] { common::SetStepMark(common::MarkedStep::BreakingPayouts); }))
+    // The mark stands until the run has ended: a run cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a run ends clean. Unmarked, nothing is fetched.
+    common::MarkedRun run(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
+    if (!run.Marked()) {
         ++s.markFailures;
+        s.unfinishedInputs = {run.NotMarkedPart()};
+        return s;
+    }
     s.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
     // Without this week's race files there is nothing to fetch for: that is named in the log and
     // counted, so Ⅲ does not end as if it had done its work.
@@ -189,8 +194,7 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     s.results = FetchBreakingResults(link, host);
     // Odds lines that this fetch could not write are last time's: they are not merged again.
     s.merge = MergeBreakingIntoRaceFiles(!arrivalsHeld || s.odds.written);
-    if (!common::PassOver(kBreakingPayoutsStep, [] { common::ClearStepMark(common::MarkedStep::BreakingPayouts); }))
-        ++s.markFailures;
+    if (!run.End()) ++s.markFailures;
     return s;
 }
 

@@ -42,8 +42,15 @@ std::vector<records::StoredRecord<L>> ReadWeekFileRecords(std::string_view name,
 WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     WeekBatch batch;
     BatchLog log;
-    // The mark stands until the run has ended: a run cut short leaves it for the next start.
-    log.Step(common::MarkOf(common::MarkedStep::WeeklyBatch).markFile, [] { common::SetStepMark(common::MarkedStep::WeeklyBatch); });
+    // The mark stands until the run has ended: a run cut short leaves it for the next start, one
+    // that ended with a failure keeps it until a run ends clean. Unmarked, nothing is written.
+    common::MarkedRun marked(common::MarkedStep::WeeklyBatch, kBatchStep);
+    if (!marked.Marked()) {
+        log.CountStep();
+        batch.UnfinishedInputs = {marked.NotMarkedPart()};
+        batch.StepsPassedOver = log.StepsPassedOver();
+        return batch;
+    }
     batch.UnfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::WeeklyBatch, kBatchStep);
 
     // The code table logs a missing file and what it could not read itself; without a file the
@@ -54,7 +61,7 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
         // The course names go into file names: a table there but not read whole would have the
         // races' files written under other names beside the right ones. Nothing is written; the
         // next run does it all.
-        log.Step(common::MarkOf(common::MarkedStep::WeeklyBatch).markFile, [] { common::ClearStepMark(common::MarkedStep::WeeklyBatch); });
+        if (!marked.End()) log.CountStep();
         batch.StepsPassedOver = log.StepsPassedOver();
         return batch;
     }
@@ -193,11 +200,15 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     if (workRaces > 0) inputs.Note(common::AppPath(engine::kExFolder), runnersWithRuns > 0);
     batch.InputsMissing = !inputs.Report().empty();
 
-    log.Step(common::MarkOf(common::MarkedStep::WeeklyBatch).markFile, [] { common::ClearStepMark(common::MarkedStep::WeeklyBatch); });
     batch.RacesPassedOver = log.RacesPassedOver();
     batch.RunnersWithoutRuns = log.RunnersWithoutRuns();
     batch.StepsPassedOver = log.StepsPassedOver();
     batch.DamagedRecords = log.DamagedRecords();
+    // A failure that a writer or a file of settings logged without a count of its own (webexport.ini
+    // that cannot be read, a value of it that fails its check) still keeps the plain text away.
+    if (marked.FailureLogged() && BatchEndText(batch) == kBatchDoneText) log.CountStep();
+    if (!marked.End()) log.CountStep();
+    batch.StepsPassedOver = log.StepsPassedOver();
     return batch;
 }
 

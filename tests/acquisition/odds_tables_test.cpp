@@ -13,6 +13,7 @@
 
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "common/step_marks.h"
 #include "odds_fixtures.h"
 #include "records/odds.h"
 #include "support/temp_folder.h"
@@ -337,7 +338,8 @@ TEST(OddsTables, LineWithoutADigitRaceKeyBuildsNoFile) {
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
         if (entry.is_regular_file()) ++files;
-    EXPECT_EQ(files, 3u);  // the source, the one table, ERRORLOG.txt
+    EXPECT_EQ(files, 4u);  // the source, the one table, ERRORLOG.txt, and the mark of a run with failures
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeekOddsTables), common::MarkState::Failed);
     EXPECT_NE(folder.Read("ERRORLOG.txt").find("BuildOddsTables"), std::string::npos);
     EXPECT_EQ(OddsTablesEndText(kOddsSourceThisWeek, result),
               "今週のオッズ処理終了（3連単オッズがありません、3連複オッズがありません、馬単オッズがありません、"

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/step_marks.h"
 #include "acquisition/breaking_results.h"
 #include "acquisition/recent_races.h"
 #include "cancellation_fixtures.h"
@@ -140,9 +141,10 @@ TEST_F(Cancellation, OneBreakingFetchPerRecentDateNewestFirst) {
 TEST_F(Cancellation, AppendsExactlyTheDeliveredRecordsAtCountPlusOne) {
     const At race{"20241013", "06", "03", "02", "02"};
     SortedFiles(Race('2', race, "E"), "");
-    // A record from an earlier run, and a torn tail that is not a record.
+    // A record from an earlier run (a file with a torn tail is left as it is: the breaking
+    // payouts' tests show it).
     const std::string earlier = Race('9', race, "EARLIER");
-    folder.Write("RARIALTIME.dat", earlier + std::string(100, 'T'));
+    folder.Write("RARIALTIME.dat", earlier);
 
     const std::string cancelled = Race('9', race, "X", "20241013");
     const std::string runner = Runner('9', race, "02", "2020100001", "Z", "20241013");
@@ -165,11 +167,10 @@ TEST_F(Cancellation, AppendsExactlyTheDeliveredRecordsAtCountPlusOne) {
     EXPECT_EQ(folder.Read("SERIALTIME.dat"), runner);
     EXPECT_EQ(folder.Read("HRRIALTIME.dat"), payout);
     EXPECT_EQ(summary.raAppended, 1);
-    // The torn tail and the record cut short, each logged.
-    EXPECT_EQ(summary.recordsPassedOver, 2);
+    // The record cut short, logged.
+    EXPECT_EQ(summary.recordsPassedOver, 1);
     EXPECT_THAT(folder.Read("ERRORLOG.txt"),
                 HasSubstr("[ApplyRaceCancellations] 0B12 20241013 record 5: cut short: 600 of the 1272 bytes of RA"));
-    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("RARIALTIME.dat: its torn last record (100 bytes) cut off"));
     EXPECT_EQ(summary.seAppended, 1);
     EXPECT_EQ(summary.hrAppended, 1);
     EXPECT_EQ(summary.otherSkipped, 1);
@@ -579,7 +580,8 @@ TEST_F(Cancellation, EmptyCopiesKeepTheWorkingCopiesAndTheRunFiles) {
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] RATHISWEEKNNEW.dat left as it was: RATHISWEEKNNEWd.dat"));
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] UMAGOTOTHISWEEKN left as it was: SETHISWEEKNNEW.dat"));
     EXPECT_THAT(text1, ElementsAre("中止処理中。。", kEndText + "（前回のまま残した出力 2 件。ERRORLOG.txtを確認して下さい。）"));
-    EXPECT_FALSE(folder.Exists("CANCELLATION.mark"));
+    // A run that kept what it could not make new ends with failures: its mark says so.
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::Cancellation), common::MarkState::Failed);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/step_marks.h"
 #include "acquisition/structure_fixtures.h"
 #include "common/paths.h"
 #include "support/recording_host.h"
@@ -444,7 +445,8 @@ TEST(BuildWeekStructures, ASourceWithoutARecordKeepsWhatIsBuiltFromIt) {
         const std::string log = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, HasSubstr("UMAGOTOTHISWEEKN left as it was"));
         EXPECT_THAT(host.Status(StatusBox::Text4), HasSubstr("前回のまま残した出力 " + std::to_string(c.kept.size()) + " 件"));
-        EXPECT_FALSE(folder.Exists("STRUCTURES.mark"));
+        // A run that kept what it could not make new ends with failures: its mark says so.
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::Structures), common::MarkState::Failed);
     }
 }
 

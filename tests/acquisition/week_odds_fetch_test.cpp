@@ -570,7 +570,7 @@ TEST(WeekOddsFetchMark, AFetchThatReplacedOnlySomeKindsLeavesItsMark) {
     EXPECT_THAT(fetch.texts, ElementsAre(kFailed));
     const acquisition::OddsTablesResult tables = acquisition::BuildOddsTables(acquisition::kOddsSourceThisWeek);
     EXPECT_THAT(acquisition::OddsTablesEndText(acquisition::kOddsSourceThisWeek, tables),
-                ::testing::HasSubstr("今週のオッズが途中で終了しています"));
+                ::testing::HasSubstr("今週のオッズでエラーがありました"));
 
     std::filesystem::remove_all(folder / "O4THISWEEKN.dat");
     OneFetch again;

@@ -544,7 +544,7 @@ TEST_F(WeeklyFetch, AFetchThatReplacedOnlySomeWeekFilesLeavesItsMark) {
 
     testsupport::RecordingHost structures;
     acquisition::BuildWeekStructures(structures);
-    EXPECT_THAT(structures.Status(StatusBox::Text4), HasSubstr("①今週開催取得が途中で終了しています"));
+    EXPECT_THAT(structures.Status(StatusBox::Text4), HasSubstr("①今週開催取得でエラーがありました"));
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[BuildWeekStructures] WEEKLYFETCH.mark stands"));
 
     std::filesystem::remove_all(folder / "SETHISWEEKN.dat");

@@ -270,6 +270,48 @@ TEST(MainMenuWindow, ClosingItEndsTheRunAndReleasesTheFolder) {
     EXPECT_EQ(next.TryLock(), Result::Held);
 }
 
+// Closed while a step works (through the events the step lets run), the program ends once the step
+// has returned to the event loop; until then the folder stays held, so that a second start cannot
+// take it while the step still writes.
+TEST(MainMenuWindow, ClosedDuringAStepItHoldsTheFolderUntilTheStepReturns) {
+    using Result = common::InstanceLock::Result;
+    testsupport::TempAppFolder folder;
+    const std::filesystem::path lockFile = folder / std::string(common::kInstanceLockFile);
+    bool closedWhileWorking = false, heldWhileWorking = false, stepReturned = false, timedOut = false;
+    {
+        auto lock = std::make_unique<common::InstanceLock>(lockFile);
+        ASSERT_EQ(lock->TryLock(), Result::Held);
+        Window window(Window::Interaction::Recorded);
+        window.HoldInstanceLock(std::move(lock));
+        window.show();
+        QTimer::singleShot(0, &window, [&] {
+            const common::LongStepGuard step;
+            ASSERT_TRUE(static_cast<bool>(step));
+            QTimer::singleShot(0, &window, [&] { window.close(); });
+            for (int i = 0; i < 50 && window.isVisible(); ++i) QCoreApplication::processEvents();
+            closedWhileWorking = !window.isVisible();
+            QCoreApplication::processEvents();
+            heldWhileWorking = common::InstanceLock(lockFile).TryLock() == Result::HeldByAnother;
+            stepReturned = true;
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            timedOut = true;
+            QCoreApplication::exit(3);
+        });
+        guard.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(timedOut) << "the event loop ran on after the step returned";
+        EXPECT_TRUE(stepReturned);
+        EXPECT_TRUE(closedWhileWorking);
+        EXPECT_TRUE(heldWhileWorking) << "the folder was free while the step still worked";
+    }
+    // The window went with the program: the folder is free.
+    EXPECT_FALSE(folder.Exists("TALMOR7.lock"));
+    EXPECT_EQ(common::InstanceLock(lockFile).TryLock(), Result::Held);
+}
+
 TEST(MainMenuWindowDeathTest, ClickingTheLogoEndsTheProgramAtOnce) {
     // Forked without exec, so the child exits from this very window and folder (which the parent removes).
     testsupport::TempAppFolder folder;

@@ -231,11 +231,14 @@ TEST(MainMenuStartUp, AComputationThatDidNotEndIsToldAtTheNextStart) {
     EXPECT_EQ(next.Messages(), (std::vector<std::string>{common::AppFolder() + kUnpack, kUnfinished}));
     EXPECT_EQ(next.Status(StatusBox::Text2), kReminder);
 
+    // A run that ends, here without the weights, keeps the mark as one that ended with failures.
     testsupport::RecordingHost quiet;
     engine::RunComputation(quiet);
     testsupport::RecordingHost after;
     app::MainMenuStartUp(after);
-    EXPECT_EQ(after.Messages(), std::vector<std::string>{common::AppFolder() + kUnpack});
+    EXPECT_EQ(after.Messages(),
+              (std::vector<std::string>{common::AppFolder() + kUnpack,
+                                        "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。"}));
 }
 
 // Every step whose mark stands is named once, after the weights' message, in the order of the

@@ -104,7 +104,7 @@ TEST(RecordFile, RewritesReplaceTheFileThroughAScratchFile) {
     testsupport::TempAppFolder dir;
     RecordFile file(dir / "R.dat", 3);
     dir.Write("R.dat", "aaabbbcccddd");
-    EXPECT_EQ(file.RewriteFiltered([](std::string_view r) { return r[0] != 'b' && r[0] != 'd'; }), 2);
+    file.RewriteAll({"aaa", "ccc"});
     EXPECT_EQ(dir.Read("R.dat"), "aaaccc");
     EXPECT_FALSE(dir.Exists("R.dat.partial"));
 
@@ -121,14 +121,6 @@ TEST(RecordFile, AFailedRewriteLeavesTheOldFileWhole) {
     // The scratch file cannot be created.
     EXPECT_ANY_THROW(file.RewriteAll({"zzz"}, dir / "missing-folder" / "TEMPORARY"));
     EXPECT_EQ(dir.Read("R.dat"), "aaabbb");
-
-    // The filter fails half way.
-    EXPECT_ANY_THROW(file.RewriteFiltered([](std::string_view r) -> bool {
-        if (r[0] == 'b') throw std::runtime_error("bad record");
-        return true;
-    }));
-    EXPECT_EQ(dir.Read("R.dat"), "aaabbb");
-    EXPECT_FALSE(dir.Exists("R.dat.partial"));
 
     // The target's folder is gone: the rename fails and the scratch file is cleaned up.
     RecordFile lost(dir / "gone" / "R.dat", 3);

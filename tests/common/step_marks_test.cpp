@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/error_log.h"
 #include "common/file_faults.h"
 #include "common/missing_input.h"
 #include "support/temp_folder.h"
@@ -126,6 +127,68 @@ TEST(StepMarks, ReadersNameTheStandingMarksOfWhatTheyRead) {
         for (MarkedStep input : common::MarkedInputsOf(c.reader))
             EXPECT_THAT(log, HasSubstr("[Reader] " + std::string(common::MarkOf(input).markFile) + " stands"));
     }
+}
+
+// A run's mark goes only when the run ended clean: a run that logged a failure, or that its
+// caller says did not do all its work, leaves the mark saying so, and the start-up and every
+// reader tell it apart from a run that did not end. A later clean run takes it away.
+TEST(StepMarks, ARunThatEndedWithAFailureKeepsItsMarkSayingSoUntilARunEndsClean) {
+    testsupport::TempAppFolder folder;
+    const MarkedStep step = MarkedStep::Computation;
+    const common::StepMark& mark = common::MarkOf(step);
+    EXPECT_EQ(mark.failed, "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。");
+
+    struct Case {
+        const char* what;
+        bool logs;
+        bool clean;
+        common::MarkState after;
+    };
+    const std::vector<Case> cases = {
+        {"clean", false, true, common::MarkState::None},
+        {"a failure logged", true, true, common::MarkState::Failed},
+        {"the caller's failure", false, false, common::MarkState::Failed},
+        {"clean again", false, true, common::MarkState::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            common::MarkedRun run(step, "Step");
+            ASSERT_TRUE(run.Marked());
+            EXPECT_EQ(common::StepMarkState(step), common::MarkState::Unfinished);
+            EXPECT_EQ(common::StandingMarkText(step), mark.unfinished);
+            if (c.logs) common::LogError("Step", "something went wrong");
+            EXPECT_EQ(run.FailureLogged(), c.logs);
+            EXPECT_TRUE(run.End(c.clean));
+        }
+        EXPECT_EQ(common::StepMarkState(step), c.after);
+        EXPECT_EQ(common::StepMarkStands(step), c.after != common::MarkState::None);
+    }
+
+    // A failed run is named as such by the start-up's text and by the steps that read its files.
+    common::MarkedRun failed(step, "Step");
+    EXPECT_TRUE(failed.End(false));
+    EXPECT_THAT(folder.Read(mark.markFile), ::testing::StartsWith(std::string(mark.markText) + " ended with failures "));
+    EXPECT_EQ(common::StandingMarkText(step), mark.failed);
+    EXPECT_THAT(common::UnfinishedInputParts(MarkedStep::WeeklyBatch, "Reader"),
+                ::testing::ElementsAre("⑤計算でエラーがありました"));
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[Reader] COMPUTING.mark stands: the computation ended with failures"));
+    // A new run of it stands as a run that has not ended, whatever its last run left.
+    common::MarkedRun again(step, "Step");
+    EXPECT_EQ(common::StepMarkState(step), common::MarkState::Unfinished);
+}
+
+// A mark that cannot be set leaves the run unmarked, logged with the mark's file; the step then
+// does nothing, and its end text names the mark's file.
+TEST(StepMarks, AMarkThatCannotBeSetIsLoggedAndNamed) {
+    testsupport::TempAppFolder folder;
+    common::FailNthFileCall(1);
+    const common::MarkedRun run(MarkedStep::WeeklyBatch, "Step");
+    common::FailNthFileCall(0);
+    EXPECT_FALSE(run.Marked());
+    EXPECT_FALSE(common::StepMarkStands(MarkedStep::WeeklyBatch));
+    EXPECT_EQ(run.NotMarkedPart(), "WEEKLYBATCH.markを作成できないため処理していません");
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[Step] WEEKLYBATCH.mark could not be set"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/computation.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/step_marks.h"
 #include "engine/surface.h"
 #include "prediction_fixtures.h"
 #include "support/recording_host.h"
@@ -103,7 +105,7 @@ TEST_F(Computation, SubsetsAndFreshFilesOfTheListedHorses) {
 }
 
 // Missing supplied files are passed over, counted and told in the end text; the subset of a
-// missing file is left as it was.
+// missing file is left as it was, and no horse is predicted from it.
 TEST_F(Computation, MissingSuppliedFilesAreToldInTheEndText) {
     std::filesystem::remove(folder / "OPTION1N/KYOSOBA.dat");
     std::filesystem::remove(folder / "OPTION1N/HAHAUMA.dat");
@@ -111,7 +113,7 @@ TEST_F(Computation, MissingSuppliedFilesAreToldInTheEndText) {
     std::string text3;
     const engine::ComputationSummary s = engine::RunComputation(host, {[&](std::string_view t) { text3 = t; }, {}, {}});
     EXPECT_EQ(s.stepsPassedOver, 3);
-    EXPECT_EQ(text3, "計算終了（処理できなかった手順 3 件。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(text3, "計算終了（作成できなかった出力 UMAGOTOEXTHISWEEKN、処理できなかった手順 3 件。ERRORLOG.txtを確認して下さい。）");
     std::string lastWeek;
     for (int i = 0; i < 5; ++i) lastWeek += Stats(228, "2015100000", 'o');
     EXPECT_EQ(folder.Read("OPTION1N/KYOSOBATHISWEEK.dat"), lastWeek);
@@ -120,7 +122,10 @@ TEST_F(Computation, MissingSuppliedFilesAreToldInTheEndText) {
     const std::string log = folder.Read("ERRORLOG.txt");
     EXPECT_NE(log.find("KYOSOBA.dat"), std::string::npos);
     EXPECT_NE(log.find("Shog"), std::string::npos);
-    EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100002EX.dat").size(), 2u * 2603);
+    EXPECT_NE(log.find("UMAGOTOEXTHISWEEKN left as it was: OPTION1N/KYOSOBATHISWEEK.dat was not made"), std::string::npos)
+        << log;
+    EXPECT_FALSE(folder.Exists("UMAGOTOEXTHISWEEKN/2016100002EX.dat"));
+    EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100001EX.dat"), std::string(2603, 'x'));
 }
 
 // A supplied statistics file that is gone, or holds no record, reads as empty; the run names it in
@@ -214,14 +219,16 @@ TEST(ComputationEndText, CountsWhatWasPassedOver) {
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了（計算できなかった項目 2 件。ERRORLOG.txtを確認して下さい。）");
 }
 
-// A bad key in the list fails that horse only.
-TEST_F(Computation, ABadKeyFailsOnlyItsHorse) {
+// A key in the list that cannot name a file: the horses' subset is not made from the damaged list,
+// so no horse is predicted from last week's (nothing is written outside the folder either).
+TEST_F(Computation, ABadKeyKeepsTheExpandedRunsAsTheyWere) {
     folder.Write("KETTONUMTHISWEEKN.dat", "\"../../etc\"\r\n\"2016100002\"\r\n");
     const engine::ComputationSummary s = engine::RunComputation(host);
-    EXPECT_EQ(s.horsesPassedOver, 1);
-    EXPECT_EQ(s.filesWritten, 1);
-    EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100002EX.dat").size(), 2u * 2603);
+    EXPECT_EQ(s.filesWritten, 0);
+    EXPECT_FALSE(folder.Exists("UMAGOTOEXTHISWEEKN/2016100002EX.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path().parent_path() / "etcEX.dat"));
     EXPECT_NE(folder.Read("ERRORLOG.txt").find("../../etc"), std::string::npos);
+    EXPECT_THAT(engine::ComputationEndText(s), ::testing::HasSubstr("作成できなかった出力 UMAGOTOEXTHISWEEKN"));
 }
 
 // A second run started while one works (through the events it lets run) returns at once.
@@ -315,16 +322,17 @@ TEST_F(Computation, AHorseWithoutRuns) {
 }
 
 // The horse list holds each horse once: one listed twice is damage, told with the list and the
-// record; its file holds its records once, and this week's subset stays as it was.
+// record; this week's subset stays as it was, and no horse is predicted from last week's.
 TEST_F(Computation, AHorseListedTwice) {
     folder.Write("KETTONUMTHISWEEKN.dat", "\"2016100002\"\r\n\"2016100001\"\r\n\"2016100002\"\r\n");
     const std::string subset = folder.Read("OPTION1N/KYOSOBATHISWEEK.dat");
     const engine::ComputationSummary s = engine::RunComputation(host);
     EXPECT_FALSE(s.AllDone());
     EXPECT_EQ(s.horses, 3);
-    EXPECT_EQ(s.filesWritten, 3);
-    EXPECT_EQ(s.records, 5);
-    EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100002EX.dat").size(), 2u * 2603);
+    EXPECT_EQ(s.filesWritten, 0);
+    EXPECT_EQ(s.records, 0);
+    EXPECT_FALSE(folder.Exists("UMAGOTOEXTHISWEEKN/2016100002EX.dat"));
+    EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100001EX.dat"), std::string(2603, 'x'));
     EXPECT_EQ(folder.Read("OPTION1N/KYOSOBATHISWEEK.dat"), subset);
     EXPECT_NE(folder.Read("ERRORLOG.txt").find("KETTONUMTHISWEEKN.dat record 3: 2016100002 listed again"),
               std::string::npos)
@@ -352,9 +360,9 @@ TEST_F(Computation, FailuresAreLoggedInListOrder) {
     }
 }
 
-// The mark stands while the run works and goes when it ends, also when the end text tells of
-// failures; meanwhile the run in progress does not count as one that did not end.
-TEST_F(Computation, TheMarkStandsOnlyWhileTheRunWorks) {
+// The mark stands while the run works and goes when it ends clean; one that ended with failures
+// leaves it, saying so. Meanwhile the run in progress does not count as one that did not end.
+TEST_F(Computation, TheMarkStandsWhileTheRunWorksAndAfterAFailure) {
     struct Watching : testsupport::RecordingHost {
         explicit Watching(const testsupport::TempAppFolder& f) : folder(f) {}
         void pumpEvents() override {
@@ -374,8 +382,10 @@ TEST_F(Computation, TheMarkStandsOnlyWhileTheRunWorks) {
         engine::RunComputation(watching, {[&](std::string_view t) { text3 = t; }, {}, {}});
         EXPECT_TRUE(watching.markSeen);
         EXPECT_FALSE(watching.toldUnfinished);
-        EXPECT_FALSE(folder.Exists("COMPUTING.mark"));
-        EXPECT_FALSE(engine::LastComputationUnfinished());
+        // A run with failures keeps its mark, saying so, until a run ends clean.
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::Computation),
+                  failing ? common::MarkState::Failed : common::MarkState::None);
+        EXPECT_EQ(engine::LastComputationUnfinished(), failing);
         EXPECT_EQ(text3 == "計算終了", !failing) << text3;
     }
     // A mark that stands with no run working was left by a run that did not end.
@@ -443,17 +453,21 @@ TEST_F(Computation, DamagedInputsAreNamedAndWhatTheyMakeIsKept) {
         bool expandedKept;  // UMAGOTOEXTHISWEEKN/2016100001EX.dat as it was
     };
     const std::string runs = Runner("2016100001", "20190601", "05");
+    // A subset that could not be made leaves every file of expanded runs as it was: the
+    // predictions would read last week's.
     const std::vector<Case> cases = {
         {"dam list missing", [](auto& f) { std::filesystem::remove(f / "HAHAHANNUMTHISWEEKN.dat"); },
-         "HAHAHANNUMTHISWEEKN.dat is missing: OPTION1N/HAHAUMATHISWEEK.dat left as it was", true, false},
+         "HAHAHANNUMTHISWEEKN.dat is missing: OPTION1N/HAHAUMATHISWEEK.dat left as it was", true, true},
         {"dam list empty", [](auto& f) { f.Write("HAHAHANNUMTHISWEEKN.dat", ""); },
-         "HAHAHANNUMTHISWEEKN.dat holds no key", true, false},
+         "HAHAHANNUMTHISWEEKN.dat holds no key", true, true},
         {"dam list cut", [](auto& f) { f.Write("HAHAHANNUMTHISWEEKN.dat", "\"2005200001\"\r\n\"20052"); },
-         "HAHAHANNUMTHISWEEKN.dat record 2: ", true, false},
+         "HAHAHANNUMTHISWEEKN.dat record 2: ", true, true},
         {"dam listed again", [](auto& f) { f.Write("HAHAHANNUMTHISWEEKN.dat", "\"2005200001\"\r\n\"2005200001\"\r\n"); },
-         "HAHAHANNUMTHISWEEKN.dat record 2: 2005200001 listed again", true, false},
+         "HAHAHANNUMTHISWEEKN.dat record 2: 2005200001 listed again", true, true},
         {"horse list with a bad entry", [](auto& f) { f.Write("KETTONUMTHISWEEKN.dat", "\"2016100001\"\r\n\x7f\x7f"); },
-         "of KETTONUMTHISWEEKN.dat cannot name a file", false, false},
+         "KETTONUMTHISWEEKN.dat record 2: ", false, true},
+        {"horse subset not writable", [](auto& f) { std::filesystem::create_directory(f / "OPTION1N/KYOSOBATHISWEEK.dat.partial"); },
+         "UMAGOTOEXTHISWEEKN left as it was: OPTION1N/KYOSOBATHISWEEK.dat was not made", false, true},
         {"race file missing", [](auto& f) { std::filesystem::remove(f / "RATHISWEEKNNEW.dat"); },
          "RATHISWEEKNNEW.dat is missing", false, true},
         {"horse file empty", [](auto& f) { f.Write("UMTHISWEEKNNEW.dat", ""); }, "UMTHISWEEKNNEW.dat", false, true},

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/step_marks.h"
 #include "engine/ex_record.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
@@ -125,7 +126,7 @@ TEST(FixPreviousDay, FixesTheLastRunOfEveryListedHorseOnly) {
     EXPECT_EQ(summary.lastEntriesNotFixed, 1);  // no run file: told
     EXPECT_NE(dir.Read("ERRORLOG.txt").find("bad/key"), std::string::npos);
     EXPECT_NE(dir.Read("ERRORLOG.txt").find("2019100003.dat is missing"), std::string::npos);
-    EXPECT_EQ(text1, "前日固定終了（前日固定できなかった馬 1 頭。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(text1, "前日固定終了（前日固定できなかった馬 1 頭、処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
     EXPECT_EQ(host.Messages(), std::vector<std::string>{std::string(engine::kDayBeforeFixIncomplete)});
 
     // A second run changes nothing.
@@ -176,6 +177,46 @@ TEST(FixPreviousDay, PredictionModeFixesTheRacesOfDataKindOne) {
     EXPECT_EQ(summary.failures, 0);
     EXPECT_TRUE(host.Messages().empty());
     EXPECT_EQ(bar, (std::vector<int>{0, 33, 66, 100}));
+}
+
+// A race file found damaged is never written back: rewritten from its whole records it would lose
+// its torn tail, or keep shifted bytes as races, and the next reader would no longer see the damage.
+// It stays byte for byte as found, the fix is told, and a second run tells the same damage.
+TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
+    const std::string races = RaceRecord("1", kRace1, "234") + RaceRecord("1", kRace2, "234");
+    std::string inserted = races;
+    inserted.insert(1272 + 700, "x");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"cut inside its last record", races + RaceRecord("1", kRace3, "234").substr(0, 600), "600 bytes after record 2"},
+        {"bytes added", races + "junk", "4 bytes after record 2"},
+        {"a byte inserted", inserted, "record 2: "},
+        {"LF line ends", races.substr(0, 2542) + "\n" + RaceRecord("1", kRace3, "234"), "record 2: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        dir.Write("KETTONUMTHISWEEKN.dat", "");
+        dir.Write("RATHISWEEKNNEW.dat", c.bytes);
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::remove(dir / "ERRORLOG.txt");
+            testsupport::RecordingHost host;
+            std::string text1;
+            const auto summary = engine::FixPreviousDay(host, {[&](std::string_view t) { text1 = t; }, {}});
+            EXPECT_EQ(dir.Read("RATHISWEEKNNEW.dat"), c.bytes) << "run " << run;
+            const std::string log = dir.Read("ERRORLOG.txt");
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+            EXPECT_NE(log.find("RATHISWEEKNNEW.dat: damaged: the weather and going not fixed, the file left as it was"),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(summary.racesFixed, 0);
+            EXPECT_NE(text1.find("処理できなかった手順 1 件"), std::string::npos) << text1;
+        }
+    }
 }
 
 TEST(FixPreviousDay, ResultModeFixesTheRacesWithPayoutsAndListsThem) {
@@ -292,7 +333,8 @@ TEST(FixPreviousDay, ResultModeWithoutPayoutsKeepsTheRaceList) {
         EXPECT_NE(dir.Read("ERRORLOG.txt").find("[FixPreviousDay] RACETHISWEEKN.dat left as it was: HRTHISWEEKN.dat"),
                   std::string::npos);
         EXPECT_EQ(text1, "前日固定終了（入力ファイルの一部がありません、前回のまま残した出力 1 件。先に①②を実行して下さい。ERRORLOG.txtを確認して下さい。）");
-        EXPECT_FALSE(dir.Exists("DAYBEFOREFIX.mark"));
+        // What it kept is last run's: the mark stays, saying so, until a run ends clean.
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::DayBeforeFix), common::MarkState::Failed);
     }
 }
 

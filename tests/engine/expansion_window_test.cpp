@@ -116,13 +116,15 @@ TEST(ExpansionWindow, LoadTellsAComputationThatDidNotEnd) {
     const std::string kUnfinished = "前回の計算が終了していません。⑤計算をもう一度実行して下さい。";
     testsupport::TempAppFolder folder;
     WriteSmallWeek(folder);
+    // Every supplied file there, so that the run ends clean.
+    folder.Write("OPTION1N/KYOSOBA.dat", "1999000002" + std::string(216, '0') + "\r\n");
     folder.Write("COMPUTING.mark", "computation started 2025/06/07 10:00:00\r\n");
     testsupport::RecordingHost host;
     {
         Window w(host);
         EXPECT_EQ(Text(w, "Text3"), kUnfinished);
         Button(w, "Command1")->click();
-        EXPECT_EQ(Text(w, "Text3").rfind("計算終了", 0), 0u) << Text(w, "Text3");
+        EXPECT_EQ(Text(w, "Text3"), "計算終了") << folder.Read("ERRORLOG.txt");
     }
     EXPECT_FALSE(folder.Exists("COMPUTING.mark"));
     Window again(host);

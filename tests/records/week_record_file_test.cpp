@@ -95,23 +95,6 @@ TEST(WeekRecordFile, GapRecordsReadAsBlanksAndArePassedOverByAPass) {
     EXPECT_EQ(dataKubun, (std::vector<std::string>{"2"}));
 }
 
-TEST(WeekRecordFile, FilteredRewriteKeepsOrderAndLeavesNoScratch) {
-    testsupport::TempAppFolder folder;
-    std::vector<std::string> se;
-    for (char kubun : {'2', '1', '7', '2', '9'}) {
-        std::string r = RaceRecord(555, "SE", kubun, "20250829", "2025083105020311");
-        Put(r, 29, std::string(1, '0') + std::string(1, static_cast<char>('0' + se.size() + 1)));
-        se.push_back(r);
-    }
-    folder.Write("SETHISWEEKN.dat", se[0] + se[1] + se[2] + se[3] + se[4]);
-    const WeekFileSE file(folder / "SETHISWEEKN.dat");
-    const auto kept = file.RewriteFiltered(
-        [](RecordView<LayoutSE> r) { return r.Get(kDataKubun<LayoutSE>) != "1"; });
-    EXPECT_EQ(kept, 4);
-    EXPECT_EQ(folder.Read("SETHISWEEKN.dat"), se[0] + se[2] + se[3] + se[4]);
-    EXPECT_FALSE(folder.Exists("TEMPORARY"));
-}
-
 TEST(WeekRecordFile, FullRewriteReplacesTheContent) {
     testsupport::TempAppFolder folder;
     folder.Write("RATHISWEEKNNEW.dat", RaBytes('2', "01") + RaBytes('2', "02") + RaBytes('2', "03"));

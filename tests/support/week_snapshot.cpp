@@ -41,9 +41,10 @@ bool MakeTinyWeekOverLastWeek(const std::string& demoweek, const std::string& we
     const fs::path thisWeek = lastWeek / "this-week-jvdata";
     fs::rename(served, thisWeek);
     fs::rename(lastWeek / "jvdata", served);
-    std::string command = weekrun + " --app " + folder.Path().string() + " --quiet";
-    for (const std::string& step : steps) command += " " + step;
-    const bool ran = RunCommand(command + " >/dev/null 2>&1") <= 1;
+    // One run a step: a step may carry options of its own (odds-tables with --odds-source 1).
+    bool ran = true;
+    for (const std::string& step : steps)
+        ran = RunCommand(weekrun + " --app " + folder.Path().string() + " --quiet " + step + " >/dev/null 2>&1") <= 1 && ran;
     fs::remove_all(served);
     fs::rename(thisWeek, served);
     fs::remove(folder / "ERRORLOG.txt");

@@ -50,7 +50,7 @@ int CoreCount() {
     return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
-// Every file of the folder; ERRORLOG.txt without its time stamps.
+// Every file of the folder; ERRORLOG.txt and the marks of runs with failures without their time stamps.
 Snapshot Take(const testsupport::TempAppFolder& folder) {
     static const std::regex stamp("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
     Snapshot s;
@@ -58,7 +58,7 @@ Snapshot Take(const testsupport::TempAppFolder& folder) {
         if (!e.is_regular_file()) continue;
         const std::string name = fs::relative(e.path(), folder.Path()).string();
         s[name] = folder.Read(name);
-        if (name == "ERRORLOG.txt") s[name] = std::regex_replace(s[name], stamp, "stamp");
+        if (name == "ERRORLOG.txt" || name.ends_with(".mark")) s[name] = std::regex_replace(s[name], stamp, "stamp");
     }
     return s;
 }

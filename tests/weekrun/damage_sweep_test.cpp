@@ -195,6 +195,10 @@ const std::vector<StepInputs>& Steps() {
           {"RACE/[0-9]+\\.dat"},
           {kRealtime + "0B12/.*"},
           {kRealtime + "0B30/.*"}}},
+        // Ⅱ and Ⅳ: the breaking odds, and the odds tables built from them.
+        {"breaking-odds", {{kSettings}, {"RATHISWEEKNNEW\\.dat"}, {kRealtime + "0B30/.*"}}},
+        {"--odds-source 1 odds-tables",
+         {{"O2RIALTIME\\.dat"}, {"O4RIALTIME\\.dat"}, {"O5RIALTIME\\.dat"}, {"O6RIALTIME\\.dat"}}},
         {"past-scan", {{"TEKICHU/[0-9]+tekichu\\.txt"}}},
         {"index-rebuild", {{"TEKICHU/RACEIDYMDLKN\\.txt"}, {"TEKICHU/[0-9]+lupRCM\\.txt"}}},
         {"hit-list", {{"JRACODE/CodeTable\\.csv"}, {"TEKICHU/[0-9]+lupRCM\\.txt"}}},

@@ -1,7 +1,7 @@
 // Every file call of every step made to fail in turn, on a tiny week: a run either writes exactly
 // what a run without the failure writes and says so plainly, or tells the failure (ERRORLOG.txt or
-// standard error, exit 1) and loses nothing; a second run without the failure then writes what a
-// clean run writes.
+// standard error, exit 1, and an end text that is not the plain one) and loses nothing; a second
+// run without the failure then writes what a clean run writes.
 
 #include <algorithm>
 #include <chrono>
@@ -30,8 +30,12 @@ using testsupport::RunCommand;
 using testsupport::Snapshot;
 
 struct Tally {
-    int calls = 0, identical = 0, told = 0, lost = 0;
+    int calls = 0, identical = 0, told = 0, lost = 0, plainAfterFailure = 0;
 };
+
+// True when a step's end text was not its plain one (weekrun prints it after the colon; for the
+// odds step, either button's text).
+bool EndedNotPlain(const std::string& err) { return err.find(" reported failures: ") != std::string::npos; }
 
 class FaultSweep : public ::testing::Test {
 protected:
@@ -62,10 +66,14 @@ protected:
 
 testsupport::TempAppFolder* FaultSweep::week = nullptr;
 
+const std::string kBreakingOddsTables = "--odds-source 1 odds-tables";
+
 TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
-    const std::vector<std::string> steps = {"fetch",  "structures", "cancel",          "dayfix",        "compute",
-                                            "odds",   "odds-tables", "batch", "breaking-payouts", "past-scan", "index-rebuild",
-                                            "hit-list"};
+    // Ⅳ is odds-tables on the breaking odds that breaking-odds (Ⅱ) fetched.
+    const std::vector<std::string> steps = {"fetch",         "structures",  "cancel",       "dayfix",
+                                            "compute",       "odds",        "odds-tables",  "batch",
+                                            "breaking-odds", kBreakingOddsTables, "breaking-payouts", "past-scan",
+                                            "index-rebuild", "hit-list"};
     const fs::path app = week->Path();
     std::map<std::string, Tally> tallies;
     for (const std::string& step : steps) {
@@ -102,7 +110,10 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
             } else {
                 EXPECT_EQ(status, 1) << err;
                 EXPECT_TRUE(logged) << "exit " << status << " with nothing logged:\n" << err;
-                if (status == 1 && logged) ++t.told;
+                // A failure that was logged never ends with the plain text.
+                EXPECT_TRUE(EndedNotPlain(err)) << "a failure was logged, and the end text is plain:\n" << err;
+                if (!EndedNotPlain(err)) ++t.plainAfterFailure;
+                if (status == 1 && logged && EndedNotPlain(err)) ++t.told;
             }
             // Nothing that held something is left empty or cut.
             const std::vector<std::string> lost = LostFiles(before, clean, after);
@@ -120,7 +131,8 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
     }
     for (const auto& [step, t] : tallies)
         std::cout << "fault sweep: " << step << ": " << t.calls << " file calls failed, " << t.identical
-                  << " ended identical, " << t.told << " told, " << t.lost << " lost\n";
+                  << " ended identical, " << t.told << " told, " << t.lost << " lost, " << t.plainAfterFailure
+                  << " plain after a logged failure\n";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,12 +32,18 @@ struct SweptStep {
     std::string name;
     std::string reader;
     std::vector<std::string> secondButtonFiles = {};
+    // Files removed before the step's clean run, where an earlier step wrote the very bytes the
+    // step writes (the breaking odds of the tiny week are the week's odds): without them, a kill
+    // would leave nothing that tells a mix from the old files.
+    std::string removedBefore = {};
 };
 const std::vector<SweptStep> kSwept = {
     {"fetch", "structures"},  {"structures", "cancel"}, {"cancel", "dayfix"},  {"dayfix", "compute"},
     {"compute", "batch"},     {"odds", "odds-tables", {"O6THISWEEKN.dat"}},  {"odds-tables", ""},
     {"batch", "breaking-payouts"}, {"breaking-payouts", ""}, {"past-scan", "index-rebuild"}, {"index-rebuild", ""},
     {"hit-list", ""},
+    // Ⅱ and Ⅳ: the breaking odds, and the odds tables built from them.
+    {"breaking-odds", "--odds-source 1 odds-tables"}, {"--odds-source 1 odds-tables", "", {}, "KAIME/[0-9]+[A-Z]+ODDS\\.dat"},
 };
 
 struct Tally {
@@ -85,6 +92,11 @@ TEST_F(KillSweep, NoKilledStepLeavesAWeekMixedFromTwoRunsUntold) {
         if (!InSweep(step.name)) {
             ASSERT_EQ(Run("", step.name, err), 0) << err;
             continue;
+        }
+        if (!step.removedBefore.empty()) {
+            const std::regex removed(step.removedBefore);
+            for (const auto& [name, bytes] : week->Files())
+                if (std::regex_match(name, removed)) fs::remove(week->Path() / name);
         }
         const Snapshot before = week->Files();
         ASSERT_EQ(Run("--count-file-calls", step.name, err), 0) << err;

@@ -224,6 +224,8 @@ TEST(WeekrunRun, AnEntryTheLogCannotTakeGoesToTheErrorStream) {
         common::FailNthFileCall(0);
         ASSERT_TRUE(failed);
         EXPECT_EQ(ran.exit, 1);
+        // Where the call was the mark's, the step ran nothing, and said so.
+        if (ran.err.find("STRUCTURES.markを作成できないため処理していません") != std::string::npos) continue;
         const std::vector<std::string> logged = LogEntries(dir);
         for (const std::string& entry : expected) {
             if (Contains(logged, entry)) continue;

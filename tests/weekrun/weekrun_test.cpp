@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "common/code_table.h"
@@ -155,13 +156,22 @@ TEST_F(WeekrunProgram, JunkAppendedToTheWeekFilesChangesNothingThatTheStepsWrite
     // run files before the fix: one with bytes after its runs is told and left as it was, unfixed
     // (the engine tests show it), so what is made from it would rightly differ.
     std::erase_if(damaged, [](const std::string& name) { return name.starts_with("UMAGOTOTHISWEEKN/"); });
-    for (const char* name : {"RATHISWEEKNNEW.dat", "SETHISWEEKNNEW.dat"}) append(name, junk);
+    // Not the race file before the fix either: a damaged file is never written back, so its races
+    // would stay unfixed (the engine tests show it).
+    damaged.erase("RATHISWEEKNNEW.dat");
+    append("SETHISWEEKNNEW.dat", junk);
     run("dayfix", 1);
     run("compute", 1);
     run("batch", 1);
 
     const std::map<std::string, std::string> expected = Files(clean);
-    const std::map<std::string, std::string> got = Files(dir);
+    std::map<std::string, std::string> got = Files(dir);
+    // Each step told what it passed over: its mark stays, saying so.
+    for (const char* mark : {"STRUCTURES.mark", "CANCELLATION.mark", "DAYBEFOREFIX.mark", "COMPUTING.mark", "WEEKLYBATCH.mark"}) {
+        ASSERT_TRUE(got.contains(mark)) << mark;
+        EXPECT_NE(got.at(mark).find(" ended with failures "), std::string::npos) << mark;
+        got.erase(mark);
+    }
     for (const auto& [name, bytes] : expected) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(got.contains(name));
@@ -806,6 +816,73 @@ TEST_F(WeekrunProgram, RaceDayMergesTheBreakingResultsIntoTheRunnerFiles) {
         ++yellow;
     }
     EXPECT_GT(yellow, 0);
+}
+
+// A step that ended with a failure keeps its mark, saying so: the step after it names it in its
+// end text and in the log, as for a run that did not end, until a run of the step ends clean.
+TEST_F(WeekrunProgram, AFailureIsCarriedToTheStepsAfterItUntilARunEndsClean) {
+    ASSERT_EQ(RunCommand(std::string(DEMOWEEK_PROGRAM) + " " + dir.Path().string() + " --small --date 20251101 >/dev/null"), 0);
+    ASSERT_EQ(RunCommand(Command("fetch structures")), 0) << dir.Read("weekrun.log");
+    // One horse's run file that cannot be read: the computation passes that horse over.
+    const std::string horse = common::SplitLines(dir.Read("KETTONUMTHISWEEKN.dat")).front().substr(1, 10);
+    const fs::path runFile = dir / ("UMAGOTOTHISWEEKN/" + horse + ".dat");
+    const std::string runs = dir.Read("UMAGOTOTHISWEEKN/" + horse + ".dat");
+    fs::remove(runFile);
+    fs::create_directory(runFile);
+    EXPECT_EQ(RunCommand(Command("compute")), 1);
+    EXPECT_THAT(dir.Read("COMPUTING.mark"), ::testing::StartsWith("computation ended with failures "));
+    fs::remove(dir / "ERRORLOG.txt");
+
+    EXPECT_EQ(RunCommand(Command("batch")), 1);
+    EXPECT_THAT(dir.Read("weekrun.log"), ::testing::HasSubstr("予想･結果終了（⑤計算でエラーがありました"));
+    EXPECT_THAT(dir.Read("ERRORLOG.txt"),
+                ::testing::HasSubstr("[WeeklyYosoBatch] COMPUTING.mark stands: the computation ended with failures"));
+    // The batch read what a failed run left: its own mark says so too.
+    EXPECT_TRUE(dir.Exists("WEEKLYBATCH.mark"));
+
+    fs::remove(runFile);
+    dir.Write("UMAGOTOTHISWEEKN/" + horse + ".dat", runs);
+    fs::remove(dir / "ERRORLOG.txt");
+    EXPECT_EQ(RunCommand(Command("compute batch")), 0) << dir.Read("weekrun.log") << dir.Read("ERRORLOG.txt");
+    EXPECT_FALSE(dir.Exists("COMPUTING.mark"));
+    EXPECT_FALSE(dir.Exists("WEEKLYBATCH.mark"));
+    EXPECT_FALSE(dir.Exists("ERRORLOG.txt"));
+}
+
+// A step whose mark cannot be set does nothing: unmarked, a run cut short would leave its files
+// partly new without a word. Its end text names the mark's file, and every file stays as it was.
+TEST_F(WeekrunProgram, AStepWhoseMarkCannotBeSetDoesNothing) {
+    ASSERT_EQ(RunCommand(std::string(DEMOWEEK_PROGRAM) + " " + dir.Path().string() +
+                         " --small --state after --date 20251101 >/dev/null"),
+              0);
+    ASSERT_EQ(RunCommand(Command("fetch structures cancel dayfix compute odds odds-tables batch breaking-odds "
+                                 "breaking-payouts past-scan index-rebuild hit-list")),
+              0)
+        << dir.Read("weekrun.log");
+    ASSERT_EQ(RunCommand(Command("--odds-source 1 odds-tables")), 0) << dir.Read("weekrun.log");
+    struct Case {
+        std::string step;
+        std::string mark;
+    };
+    const std::vector<Case> cases = {
+        {"structures", "STRUCTURES.mark"},       {"cancel", "CANCELLATION.mark"},
+        {"dayfix", "DAYBEFOREFIX.mark"},         {"compute", "COMPUTING.mark"},
+        {"batch", "WEEKLYBATCH.mark"},           {"odds-tables", "ODDSTABLES.mark"},
+        {"--odds-source 1 odds-tables", "BREAKINGODDSTABLES.mark"}, {"breaking-payouts", "BREAKINGPAYOUTS.mark"},
+        {"index-rebuild", "INDEXREBUILD.mark"},  {"hit-list", "ATARILIST.mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        // The mark is written through a scratch file beside it: a folder there cannot be written.
+        fs::create_directory(dir / (c.mark + ".partial"));
+        const std::map<std::string, std::string> before = Files(dir);
+        EXPECT_EQ(RunCommand(Command(c.step)), 1);
+        EXPECT_THAT(dir.Read("weekrun.log"), ::testing::HasSubstr(c.mark + "を作成できないため処理していません"));
+        EXPECT_THAT(dir.Read("ERRORLOG.txt"), ::testing::HasSubstr(c.mark + " could not be set"));
+        EXPECT_TRUE(Files(dir) == before) << "a file changed";
+        fs::remove(dir / (c.mark + ".partial"));
+        fs::remove(dir / "ERRORLOG.txt");
+    }
 }
 
 TEST_F(WeekrunProgram, RefusesUnknownStepsAndReportsFailedSteps) {

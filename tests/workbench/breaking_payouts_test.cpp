@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/step_marks.h"
 #include "batch_fixtures.h"
 #include "dataservice/scripted_jvlink.h"
 #include "support/recording_host.h"
@@ -313,8 +314,9 @@ TEST_F(BreakingFetch, ResultConnectionsPerDateAppendInStoredForms) {
     EXPECT_EQ(s.counts.failures, 0);
 }
 
-// Breaking records are appended only after whole records: a torn tail is cut off first and told;
-// a file whose records are shifted is left as it was, and what was fetched for it is told lost.
+// Breaking records are appended only after whole records: a file that ends in a torn record, or
+// whose records are shifted, is left as it was (never written back without its damage), and what
+// was fetched for it is told lost.
 TEST_F(BreakingFetch, ResultsFollowOnlyWholeRecords) {
     WeekOf({RaceIdOf(8, 3)}, "RATHISWEEKNNEW.dat");
     const std::string old1 = Se(RaceIdOf(8, 1), "01", "01", "1345", "0123", "02", "345"),
@@ -331,8 +333,9 @@ TEST_F(BreakingFetch, ResultsFollowOnlyWholeRecords) {
     };
     const Case cases[] = {
         {"whole", old1 + old2, old1 + old2 + fetched, ""},
-        {"cut inside its last record", old1 + old2.substr(0, 200), old1 + fetched, "its torn last record (200 bytes) cut off"},
-        {"bytes appended", old1 + old2 + "junk", old1 + old2 + fetched, "its torn last record (4 bytes) cut off"},
+        {"cut inside its last record", old1 + old2.substr(0, 200), old1 + old2.substr(0, 200),
+         "SERIALTIME.dat ends in a torn record"},
+        {"bytes appended", old1 + old2 + "junk", old1 + old2 + "junk", "SERIALTIME.dat ends in a torn record"},
         {"LF line ends", lfEnds, lfEnds, "SERIALTIME.dat holds shifted records"},
         {"a byte inserted", inserted, inserted, "SERIALTIME.dat holds shifted records"},
     };
@@ -460,7 +463,8 @@ TEST_F(BreakingFetch, ArrivalFileWithoutARaceKeepsTheOddsLines) {
         EXPECT_EQ(workbench::BreakingPayoutsEndText(s),
                   "速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"
                   "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。ERRORLOG.txtを確認して下さい。）");
-        EXPECT_FALSE(folder.Exists("BREAKINGPAYOUTS.mark"));
+        // A run that kept what it could not make new ends with failures: its mark says so.
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
     }
 }
 

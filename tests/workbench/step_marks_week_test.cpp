@@ -9,14 +9,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "acquisition/breaking_odds.h"
 #include "acquisition/download_starter.h"
 #include "acquisition/odds_tables.h"
 #include "acquisition/race_cancellation.h"
 #include "acquisition/structure_building.h"
+#include "acquisition/week_odds_fetch.h"
 #include "acquisition/weekly_fetch.h"
 #include "app/startup.h"
 #include "common/file_faults.h"
 #include "common/step_marks.h"
+#include "common/working_folders.h"
 #include "dataservice/local_jvlink.h"
 #include "dataservice/scripted_jvlink.h"
 #include "engine/computation.h"
@@ -109,7 +112,7 @@ const std::vector<Row>& Rows() {
          [](ProbeHost& host, ProbeLink&, Probe&) {
              return workbench::BatchEndText(workbench::WeeklyYosoBatch(host, writers::kRaceWriters));
          }},
-        {MarkedStep::BreakingPayouts, 10, {"①今週開催取得", "②構造・中止処理", "②中止処理", "④前日固定", "⑥予想・結果"},
+        {MarkedStep::BreakingPayouts, 20, {"①今週開催取得", "②構造・中止処理", "②中止処理", "④前日固定", "⑥予想・結果"},
          [](ProbeHost& host, ProbeLink& link, Probe&) {
              return workbench::BreakingPayoutsEndText(workbench::MergeBreakingResults(link, host));
          }},
@@ -150,9 +153,10 @@ protected:
         std::int16_t dialogResult = 0;
         acquisition::DownloadStarter starter{local, downloadCount, dialogResult, host};
         acquisition::FetchThisWeek(starter, [](acquisition::DownloadStarter& s) { s.DialogResult = acquisition::kDownloadDone; });
-        // The whole week once, so that every step finds what it reads.
+        // The whole week once, so that every step finds what it reads, in the folders the start-up makes.
+        common::CreateWorkingFolders("test");
         for (const Row& row : Rows()) row.run(host, link, probe);
-        ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty());
+        ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty()) << folder.Read("ERRORLOG.txt");
     }
 
     Probe probe;
@@ -189,7 +193,8 @@ TEST_F(StepMarksOfAWeek, AKilledRunLeavesItsMarkTheStartUpNamesItAndReadersSaySo
     common::SetStepMark(MarkedStep::WeeklyFetch);
 
     // Run again from the last step back, each with a file call failing on the way: every step still
-    // finds the marks of the steps before it, names them, and takes its own away at its end.
+    // finds the marks of the steps before it and names them, and leaves its own saying that it
+    // ended with a failure.
     for (auto row = Rows().rbegin(); row != Rows().rend(); ++row) {
         SCOPED_TRACE(common::MarkOf(row->step).markFile);
         std::filesystem::remove(folder / "ERRORLOG.txt");
@@ -199,7 +204,7 @@ TEST_F(StepMarksOfAWeek, AKilledRunLeavesItsMarkTheStartUpNamesItAndReadersSaySo
         const auto calls = common::FileCallCount();
         common::FailNthFileCall(0);
         EXPECT_TRUE(failed) << calls << " calls\n" << folder.Read("ERRORLOG.txt") << text;
-        EXPECT_FALSE(common::StepMarkStands(row->step));
+        EXPECT_EQ(common::StepMarkState(row->step), common::MarkState::Failed);
         const std::string log = folder.Read("ERRORLOG.txt");
         for (const std::string& name : row->readsUnfinished) EXPECT_THAT(text, HasSubstr(name + "が途中で終了しています"));
         for (MarkedStep input : common::MarkedInputsOf(row->step))
@@ -209,12 +214,43 @@ TEST_F(StepMarksOfAWeek, AKilledRunLeavesItsMarkTheStartUpNamesItAndReadersSaySo
             EXPECT_THAT(text, ::testing::Not(HasSubstr("途中で終了しています")));
         }
     }
-    EXPECT_THAT(common::StandingStepMarks(), ::testing::ElementsAre(MarkedStep::WeeklyFetch));
+    // The start-up names each as a run that ended with a failure; a clean run of a step takes its
+    // mark away.
+    testsupport::RecordingHost again;
+    app::MainMenuStartUp(again);
+    for (const Row& row : Rows())
+        EXPECT_THAT(again.Messages(), ::testing::Contains(std::string(common::MarkOf(row.step).failed)));
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(common::MarkOf(row.step).markFile);
+        common::ClearStepMark(MarkedStep::WeeklyFetch);
+        for (const Row& earlier : Rows()) {
+            if (&earlier == &row) break;
+            ASSERT_FALSE(common::StepMarkStands(earlier.step));
+        }
+        row.run(host, link, probe);
+        EXPECT_FALSE(common::StepMarkStands(row.step)) << folder.Read("ERRORLOG.txt");
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+    }
 }
 
 // The odds tables call nothing while they build: a build whose mark cannot be removed shows that
-// the mark stood to its end, and a build that passed a file over still removes it.
+// the mark stood to its end; a build that passed a file over leaves it saying so, and a clean
+// build removes it.
 TEST_F(StepMarksOfAWeek, OddsTablesMarkStandsWhileTheyBuild) {
+    // The odds the tables are built from: this week's and the breaking ones.
+    {
+        dataservice::LocalJVLink::Config config;
+        config.settingsFile = folder / "jvlink.settings";
+        dataservice::LocalJVLink local(std::move(config));
+        std::int32_t downloadCount = 0;
+        std::int16_t dialogResult = 0;
+        acquisition::DownloadStarter starter{local, downloadCount, dialogResult, host};
+        const auto done = [](acquisition::DownloadStarter& s) { s.DialogResult = acquisition::kDownloadDone; };
+        acquisition::FetchWeekOdds(starter, done, {});
+        acquisition::FetchWeekTrifectaOdds(starter, done, {});
+        acquisition::FetchBreakingOdds(local, host, {});
+        ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty()) << folder.Read("ERRORLOG.txt");
+    }
     for (std::int16_t source : {acquisition::kOddsSourceThisWeek, acquisition::kOddsSourceBreaking}) {
         const MarkedStep step =
             source == acquisition::kOddsSourceBreaking ? MarkedStep::BreakingOddsTables : MarkedStep::WeekOddsTables;
@@ -232,6 +268,8 @@ TEST_F(StepMarksOfAWeek, OddsTablesMarkStandsWhileTheyBuild) {
         acquisition::BuildOddsTables(source);
         EXPECT_TRUE(common::FileCallFailed());
         common::FailNthFileCall(0);
+        EXPECT_EQ(common::StepMarkState(step), common::MarkState::Failed);
+        acquisition::BuildOddsTables(source);
         EXPECT_FALSE(common::StepMarkStands(step));
     }
 }

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/step_marks.h"
 #include "records/record_check.h"
 
 #include "batch_fixtures.h"
@@ -357,7 +358,8 @@ TEST(WeeklyBatch, ACodeTableNotReadWholeStopsTheBatchBeforeItWrites) {
         EXPECT_EQ(batch.StepsPassedOver, 1);
         EXPECT_NE(workbench::BatchEndText(batch), workbench::kBatchDoneText);
         EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("CodeTable.csv"));
-        EXPECT_FALSE(folder.Exists("WEEKLYBATCH.mark"));
+        // A run that kept what it could not make new ends with failures: its mark says so.
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyBatch), common::MarkState::Failed);
     }
 }
 

@@ -130,10 +130,12 @@ const std::vector<Step>& Steps() {
          }},
         {"batch", "the weekly prediction batch; prints the race list (button ⑥)",
          [](ConsoleHost& host) {
-             common::CreateWorkingFolders(workbench::kBatchStep);
+             // What the start-up does, counted with the batch, whose files go into these folders.
+             const int folderFailures = common::CreateWorkingFolders(workbench::kBatchStep);
              host.setStatus(StatusBox::Text5, workbench::kBatchStartText);
              host.pumpEvents();
-             const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, writers::kRaceWriters);
+             workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, writers::kRaceWriters);
+             batch.StepsPassedOver += folderFailures;
              host.setStatus(StatusBox::Text5, workbench::BatchEndText(batch));
              for (const std::string& line : batch.RaceListLines) host.Data() << line << '\n';
              return EndedWith(host, BoxName(StatusBox::Text5), workbench::kBatchDoneText);
