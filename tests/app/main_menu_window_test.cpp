@@ -238,6 +238,16 @@ TEST(MainMenuWindow, ShowsLogEntriesTheLogCouldNotTakeInOneMessage) {
     EXPECT_NE(window.RecordedMessages().back().find("[TestStep] later;"), std::string::npos);
 }
 
+// Runs the program's event loop until something ends it: its exit status, or 3 when it still ran
+// after five seconds.
+int RunEventLoop() {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(5000);
+    return QApplication::exec();
+}
+
 // Closing the main menu ends the program's event loop, also while another window stands open (a
 // viewer, the prediction window), and the folder is free for the next start at once.
 TEST(MainMenuWindow, ClosingItEndsTheRunAndReleasesTheFolder) {
@@ -253,17 +263,8 @@ TEST(MainMenuWindow, ClosingItEndsTheRunAndReleasesTheFolder) {
     leftOpen.show();
     EXPECT_EQ(common::InstanceLock(lockFile).TryLock(), Result::HeldByAnother);
 
-    bool timedOut = false;
     QTimer::singleShot(0, &window, [&] { window.close(); });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(3);
-    });
-    guard.start(5000);
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(timedOut) << "the event loop ran on after the main menu was closed";
+    EXPECT_EQ(RunEventLoop(), 0) << "the event loop ran on after the main menu was closed";
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(folder.Exists("TALMOR7.lock"));
     common::InstanceLock next(lockFile);
@@ -277,7 +278,7 @@ TEST(MainMenuWindow, ClosedDuringAStepItHoldsTheFolderUntilTheStepReturns) {
     using Result = common::InstanceLock::Result;
     testsupport::TempAppFolder folder;
     const std::filesystem::path lockFile = folder / std::string(common::kInstanceLockFile);
-    bool closedWhileWorking = false, heldWhileWorking = false, stepReturned = false, timedOut = false;
+    bool closedWhileWorking = false, heldWhileWorking = false, stepReturned = false;
     {
         auto lock = std::make_unique<common::InstanceLock>(lockFile);
         ASSERT_EQ(lock->TryLock(), Result::Held);
@@ -294,15 +295,7 @@ TEST(MainMenuWindow, ClosedDuringAStepItHoldsTheFolderUntilTheStepReturns) {
             heldWhileWorking = common::InstanceLock(lockFile).TryLock() == Result::HeldByAnother;
             stepReturned = true;
         });
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            timedOut = true;
-            QCoreApplication::exit(3);
-        });
-        guard.start(5000);
-        EXPECT_EQ(QApplication::exec(), 0);
-        EXPECT_FALSE(timedOut) << "the event loop ran on after the step returned";
+        EXPECT_EQ(RunEventLoop(), 0) << "the event loop ran on after the step returned";
         EXPECT_TRUE(stepReturned);
         EXPECT_TRUE(closedWhileWorking);
         EXPECT_TRUE(heldWhileWorking) << "the folder was free while the step still worked";

@@ -146,17 +146,24 @@ protected:
         demoweek::WritePastWeeks(options);
 
         folder.Write("jvlink.settings", "pace=0\n");
+        Fetch([](acquisition::DownloadStarter& starter, dataservice::JVLink&) { acquisition::FetchThisWeek(starter, Done); });
+        // The whole week once, so that every step finds what it reads, in the folders the start-up makes.
+        common::CreateWorkingFolders("test");
+        for (const Row& row : Rows()) row.run(host, link, probe);
+        ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty()) << folder.Read("ERRORLOG.txt");
+    }
+
+    static void Done(acquisition::DownloadStarter& s) { s.DialogResult = acquisition::kDownloadDone; }
+
+    // One fetch through the data-service stand-in over the week's own jvdata/, downloading at once.
+    void Fetch(const std::function<void(acquisition::DownloadStarter&, dataservice::JVLink&)>& fetch) {
         dataservice::LocalJVLink::Config config;
         config.settingsFile = folder / "jvlink.settings";
         dataservice::LocalJVLink local(std::move(config));
         std::int32_t downloadCount = 0;
         std::int16_t dialogResult = 0;
         acquisition::DownloadStarter starter{local, downloadCount, dialogResult, host};
-        acquisition::FetchThisWeek(starter, [](acquisition::DownloadStarter& s) { s.DialogResult = acquisition::kDownloadDone; });
-        // The whole week once, so that every step finds what it reads, in the folders the start-up makes.
-        common::CreateWorkingFolders("test");
-        for (const Row& row : Rows()) row.run(host, link, probe);
-        ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty()) << folder.Read("ERRORLOG.txt");
+        fetch(starter, local);
     }
 
     Probe probe;
@@ -238,19 +245,12 @@ TEST_F(StepMarksOfAWeek, AKilledRunLeavesItsMarkTheStartUpNamesItAndReadersSaySo
 // build removes it.
 TEST_F(StepMarksOfAWeek, OddsTablesMarkStandsWhileTheyBuild) {
     // The odds the tables are built from: this week's and the breaking ones.
-    {
-        dataservice::LocalJVLink::Config config;
-        config.settingsFile = folder / "jvlink.settings";
-        dataservice::LocalJVLink local(std::move(config));
-        std::int32_t downloadCount = 0;
-        std::int16_t dialogResult = 0;
-        acquisition::DownloadStarter starter{local, downloadCount, dialogResult, host};
-        const auto done = [](acquisition::DownloadStarter& s) { s.DialogResult = acquisition::kDownloadDone; };
-        acquisition::FetchWeekOdds(starter, done, {});
-        acquisition::FetchWeekTrifectaOdds(starter, done, {});
+    Fetch([&](acquisition::DownloadStarter& starter, dataservice::JVLink& local) {
+        acquisition::FetchWeekOdds(starter, Done, {});
+        acquisition::FetchWeekTrifectaOdds(starter, Done, {});
         acquisition::FetchBreakingOdds(local, host, {});
-        ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty()) << folder.Read("ERRORLOG.txt");
-    }
+    });
+    ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty()) << folder.Read("ERRORLOG.txt");
     for (std::int16_t source : {acquisition::kOddsSourceThisWeek, acquisition::kOddsSourceBreaking}) {
         const MarkedStep step =
             source == acquisition::kOddsSourceBreaking ? MarkedStep::BreakingOddsTables : MarkedStep::WeekOddsTables;
