@@ -210,10 +210,19 @@ void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(in
         // The race list becomes the races that have a payout record, in the payout file's order.
         std::string list;
         const records::WeekFileHR payouts(common::AppPath(records::kHrThisWeek));
-        summary.recordsPassedOver += payouts.ForEach(kDayBeforeFixStep, [&](std::int64_t, records::RecordView<records::LayoutHR> hr) {
+        summary.recordsPassedOver += payouts.ForEach(kDayBeforeFixStep, [&](std::int64_t n, records::RecordView<records::LayoutHR> hr) {
+            const std::string key = records::RaceKey12Of(hr);
+            // The list's keys name the races' files: a key with a byte flipped names no race, and
+            // is counted with the damaged records.
+            if (key.size() != 12 || !common::IsDigits(key)) {
+                common::LogError(kDayBeforeFixStep, payouts.Path().string() + " record " + std::to_string(n) +
+                                                        ": race key \"" + key +
+                                                        "\" is not twelve digits: passed over");
+                ++summary.recordsPassedOver;
+                return;
+            }
             // The fetch keeps every payout record delivered, a repeated one too: each race is
             // listed once.
-            const std::string key = records::RaceKey12Of(hr);
             if (!payoutKeys.insert(key).second) return;
             list += common::WrittenFields({key});
             list += "\r\n";

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "acquisition/breaking_odds.h"
@@ -76,12 +77,31 @@ struct Update {
     std::vector<FieldCopy> fields;
 };
 
+// The data kind of the records of a race called off.
+constexpr std::string_view kCalledOff = "9";
+
 void Skip(BreakingMergeSummary& s, const Update& u) { ++(u.fromOdds ? s.oddsSkipped : s.runnersSkipped); }
 
 // Applies one race's updates in order to its runner file, read and written once.
 void ApplyRace(const std::string& key, const std::vector<Update>& updates, BreakingMergeSummary& s) {
-    // A key that is not twelve digits never becomes a path.
-    if (!common::IsDigits(key) || key.size() != 12 || !std::filesystem::exists(RaceHorseFilePath(key))) {
+    // An odds line of blank entries only names no runner: its race needs no file.
+    if (updates.empty()) return;
+    // A key that is not twelve digits never becomes a path. A race the batch wrote no runner
+    // file for keeps nothing of its breaking results: that is told, not taken for a merge.
+    std::string without;
+    if (!common::IsDigits(key) || key.size() != 12) {
+        without = "race key \"" + key + "\" cannot name a runner file";
+    } else {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(RaceHorseFilePath(key), ec);
+        if (ec)
+            without = RaceHorseFilePath(key).string() + " is missing";
+        else if (size == 0)
+            without = RaceHorseFilePath(key).string() + " holds nothing";
+    }
+    if (!without.empty()) {
+        ++s.racesWithoutRunnerFile;
+        common::LogError(kBreakingPayoutsStep, without + ": the breaking results of its race not merged");
         for (const Update& u : updates) Skip(s, u);
         return;
     }
@@ -212,6 +232,8 @@ BreakingMergeSummary MergeBreakingIntoRaceFiles(bool mergeOdds) {
     const bool seRead = common::PassOver(kBreakingPayoutsStep, [&] {
         const records::WeekFileSE file{common::AppPath(records::kSeRealtime)};
         s.recordsPassedOver += file.ForEach(kBreakingPayoutsStep, [&](std::int64_t, records::RecordView<records::LayoutSE> se) {
+            // A race called off has nothing to merge, and the batch wrote no runner file for it.
+            if (se.Get(records::kDataKubun<records::LayoutSE>) == kCalledOff) return;
             Update u;
             u.umaban = se.Get(records::se::Umaban);
             u.fields = {{rh::NyusenJyuni, std::string(se.Get(records::se::NyusenJyuni))},
@@ -244,6 +266,7 @@ BreakingMergeSummary MergeBreakingIntoRaceFiles(bool mergeOdds) {
                 continue;
             }
             records::DecodeO1(record, o1);
+            if (o1.Get(records::kDataKubun<records::LayoutO1>) == kCalledOff) continue;
             std::vector<Update>& race = byRace[records::RaceKey12Of(o1)];
             for (int e = 0; e < 28; ++e) {
                 Update u;

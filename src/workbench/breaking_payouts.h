@@ -26,12 +26,14 @@ struct BreakingMergeSummary {
     std::int64_t racesWritten = 0;    // race files rewritten
     std::int64_t failures = 0;        // files that could not be read or written (logged)
     std::int64_t recordsPassedOver = 0;  // damaged records of SERIALTIME.dat, O1RIALTIME.dat and the race files (logged)
+    std::int64_t racesWithoutRunnerFile = 0;  // races whose runner file is missing or empty, or whose key names none (logged)
 };
 
 /// The runner merge, then the odds merge. Only existing records of existing race files change
 /// (no file is created or extended); within each merge the last record in file order decides,
 /// and every race file is read and written once. A race file with a damaged record (the record
-/// check) is left as it was. Without `mergeOdds` O1RIALTIME.dat is not read.
+/// check) is left as it was. A race without a runner file (missing, empty, or a key that cannot
+/// name one) is logged and counted. Without `mergeOdds` O1RIALTIME.dat is not read.
 BreakingMergeSummary MergeBreakingIntoRaceFiles(bool mergeOdds = true);
 
 /// Reads made for one race of the odds fetch at most.
@@ -76,10 +78,11 @@ struct BreakingPayoutsSummary {
     /// End-text parts naming the marked steps whose files were read unfinished (logged).
     std::vector<std::string> unfinishedInputs;
     /// Everything logged along the way: missing inputs, fetch and merge failures, damaged records
-    /// passed over.
+    /// passed over, races without a runner file.
     std::int64_t Failures() const {
         return inputsMissing + markFailures + odds.failures + results.counts.failures + merge.failures +
-               odds.recordsPassedOver + results.counts.passedOver + merge.recordsPassedOver;
+               odds.recordsPassedOver + results.counts.passedOver + merge.recordsPassedOver +
+               merge.racesWithoutRunnerFile;
     }
 };
 

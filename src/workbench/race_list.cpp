@@ -103,7 +103,7 @@ void ListPredictionRaces(RaceList& list, const RaceFileRecords& raceFile, KeyChe
 }
 
 void ListResultRaces(RaceList& list, const RaceFileRecords& raceFile, const std::vector<StoredHR>& payoutFile,
-                     KeyCheck& keys) {
+                     KeyCheck& keys, BatchLog& log) {
     std::unordered_map<std::string, std::size_t> place;
     for (const StoredHR& hr : payoutFile) {
         const std::string_view raceId = hr.Get(records::kRaceId<LayoutHR>);
@@ -120,7 +120,15 @@ void ListResultRaces(RaceList& list, const RaceFileRecords& raceFile, const std:
     for (std::size_t r = 0; r < list.Races.size(); ++r) {
         ListedRace& race = list.Races[r];
         const auto found = newestRa.find(race.RaceKey12);
-        if (found == newestRa.end()) continue;
+        if (found == newestRa.end()) {
+            // A race file cut at a record boundary reads as whole: the races it lost show only
+            // here, as payout races without their record.
+            log.RaceFailed(static_cast<int>(r) + 1, race.RaceKey12, "race list",
+                           "the payout race has no race record in " + std::string(records::kRaThisWeekNew) +
+                               ": worked on without its title, left out of " + std::string(kRaceTitleFile) + " and " +
+                               std::string(kRaceIdListFile));
+            continue;
+        }
         race.Ra = raceFile.Records[found->second];
         race.RaRecordNo = raceFile.RecordNos[found->second];
         race.RaceId = std::string(race.Ra->Get(records::kRaceId<LayoutRA>));
@@ -179,7 +187,7 @@ RaceList ListRaces(std::int16_t resultMode, const RaceFileRecords& raceFile, con
     list.ResultMode = resultMode;
     KeyCheck keys(log);
     if (resultMode == 1)
-        ListResultRaces(list, raceFile, payoutFile, keys);
+        ListResultRaces(list, raceFile, payoutFile, keys, log);
     else
         ListPredictionRaces(list, raceFile, keys);
 

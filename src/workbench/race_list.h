@@ -92,8 +92,9 @@ struct RaceList {
 
 /// Phase 6: lists the week's races from the race file and the payout file (both whole, in file
 /// order). Prediction mode lists the races of kinds "2" to "6"; result mode every race with a
-/// payout record, titled from its newest race record. A record whose RaceId is not digits cannot
-/// name the race's files: it is passed over and logged.
+/// payout record, titled from its newest race record; a payout race without a race record is
+/// listed under its key alone, logged and counted as partly passed over. A record whose RaceId is
+/// not digits cannot name the race's files: it is passed over and logged.
 RaceList ListRaces(std::int16_t resultMode, const RaceFileRecords& raceFile,
                    const std::vector<records::StoredHR>& payoutFile, const common::CodeTable& codes, BatchLog& log);
 

@@ -238,6 +238,43 @@ TEST(FixPreviousDay, ResultModeFixesTheRacesWithPayoutsAndListsThem) {
     EXPECT_EQ(summary.failures, 0);
 }
 
+// A payout record whose race key took a wrong byte would list a race no file has: it is passed
+// over, logged with its place and key, and Text1 counts it; the payouts around it are listed.
+TEST(FixPreviousDay, APayoutWhoseRaceKeyIsNotDigitsIsPassedOver) {
+    struct Case {
+        const char* name;
+        std::string raceId;
+        std::string key;  // as the log shows it
+    };
+    const Case cases[] = {
+        {"a letter in the date", "20240I0105030102", "20240I010502"},
+        {"a blank race number", "20240601050301 2", "2024060105 2"},
+        {"a blank year", "    060105030102", "    06010502"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        dir.Write("KETTONUMTHISWEEKN.dat", "\"2019100001\"\r\n");
+        dir.Write("UMAGOTOTHISWEEKN/2019100001.dat", "");
+        dir.Write("RATHISWEEKNNEW.dat", RaceRecord("2", kRace2, "234") + RaceRecord("7", kRace3, "345"));
+        dir.Write("HRTHISWEEKN.dat", PayoutRecord(kRace3) + PayoutRecord(c.raceId) + PayoutRecord(kRace3));
+        testsupport::RecordingHost host;
+        std::string text1;
+
+        const auto summary = engine::FixPreviousDay(host, {[&](std::string_view t) { text1 = t; }, {}});
+
+        EXPECT_EQ(dir.Read("RACETHISWEEKN.dat"), "\"202406020811\"\r\n");
+        EXPECT_EQ(dir.Read("RATHISWEEKNNEW.dat"), RaceRecord("2", kRace2, "234") + RaceRecord("7", kRace3, "111"));
+        EXPECT_EQ(summary.payoutKeys, 1);
+        EXPECT_EQ(summary.recordsPassedOver, 1);
+        const std::string log = dir.Read("ERRORLOG.txt");
+        EXPECT_NE(log.find("HRTHISWEEKN.dat record 2: race key \"" + c.key + "\" is not twelve digits: passed over"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(text1, "前日固定終了（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）");
+    }
+}
+
 TEST(SetFineWeatherAndGoodGoing, RaceRecordAndExpandedRun) {
     // Stored race record: weather and going at 888 to 890; nothing else moves.
     const std::pair<std::string_view, bool> cases[] = {{"234", true}, {"   ", true}, {"121", true}, {"111", false}};

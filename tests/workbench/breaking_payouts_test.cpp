@@ -1,5 +1,6 @@
 #include "workbench/breaking_payouts.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "acquisition/breaking_odds.h"
 #include "common/step_marks.h"
 #include "batch_fixtures.h"
 #include "dataservice/scripted_jvlink.h"
@@ -100,6 +102,60 @@ TEST(BreakingPayouts, MergesIntoTheRunnerRecordsTheBatchWrote) {
     EXPECT_EQ(s.oddsSkipped, 1);
     EXPECT_EQ(s.racesWritten, 1);
     EXPECT_EQ(s.failures, 0);
+    EXPECT_EQ(s.racesWithoutRunnerFile, 1);
+}
+
+// The same record with the data kind of a race called off.
+std::string CalledOff(std::string record) {
+    Put(record, 3, "9");
+    return record;
+}
+
+// A race whose runner file the batch did not leave (missing, empty) or whose key cannot name one
+// keeps nothing of its breaking results: that is logged with the file and counted, and Ⅲ does not
+// end with its plain text. The race beside it is merged as before. A race called off, and an odds
+// line that names no runner, need no runner file: they are not told.
+TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
+    struct Case {
+        const char* name;
+        std::string raceId;
+        bool emptyFile;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"no runner file", "2025060705030212", false, "RACE/202506070512.dat is missing"},
+        {"an empty runner file", "2025060705030212", true, "RACE/202506070512.dat holds nothing"},
+        {"a key that is not digits", "20250607050302 2", false, "race key \"2025060705 2\" cannot name a runner file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder folder;
+        folder.Write("RACE/" + std::string(kKey) + ".dat", RunnerBytes('a'));
+        if (c.emptyFile) folder.Write("RACE/202506070512.dat", "");
+        folder.Write("SERIALTIME.dat", Se(kRaceId, "01", "02", "1351", "0250", "03", "355") +
+                                           Se(c.raceId, "01", "01", "1345", "0100", "01", "345") +
+                                           Se(c.raceId, "02", "02", "1346", "0200", "02", "346") +
+                                           CalledOff(Se("2025060705030213", "01", "00", "0000", "0000", "00", "000")));
+        folder.Write("O1RIALTIME.dat", O1(c.raceId, {"01009901"}) + CalledOff(O1("2025060705030213", {"01009901"})) +
+                                           O1("2025060705030214", {"        ", "00000000"}));
+
+        workbench::BreakingPayoutsSummary s;
+        s.merge = workbench::MergeBreakingIntoRaceFiles();
+
+        EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), Merged(RunnerBytes('a'), "02", "1351", "03", "0250", "355"));
+        EXPECT_EQ(s.merge.racesWithoutRunnerFile, 1);
+        EXPECT_EQ(s.merge.runnersSkipped, 2);
+        EXPECT_EQ(s.merge.oddsSkipped, 1);
+        EXPECT_EQ(std::filesystem::exists(folder / "RACE/202506070512.dat"), c.emptyFile) << "neither made nor removed";
+        if (c.emptyFile) {
+            EXPECT_EQ(folder.Read("RACE/202506070512.dat"), "");
+        }
+        const std::string log = folder.Read("ERRORLOG.txt");
+        EXPECT_THAT(log, ::testing::HasSubstr(c.logged + ": the breaking results of its race not merged"));
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "told once for the race";
+        EXPECT_EQ(s.Failures(), 1);
+        EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsIncomplete);
+    }
 }
 
 // A runner record holding its horse number (Umaban of element 0, at 1106).

@@ -1,5 +1,6 @@
 #include "workbench/weekly_batch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using batchtest::TestData;
 
 // Text5 of the recording host, call by call.
@@ -137,8 +139,41 @@ TEST(WeeklyBatch, ResultWeekListsThePayoutsOnceWithTheirOwnTitles) {
     EXPECT_EQ(batch.RaceInfoTable.Row(4), keyOnly);
     EXPECT_THAT(Text5Calls(host), ElementsAre("20250607阪神02R予想中", "20250607東京01R予想中", "20250607東京02R予想中",
                                               "2025060801R予想中"));
-    EXPECT_EQ(workbench::BatchEndText(batch), "予想･結果終了");
-    EXPECT_FALSE(folder.Exists("ERRORLOG.txt")) << folder.Read("ERRORLOG.txt");
+    // The race without a race record is worked on, and told.
+    EXPECT_EQ(batch.RacesPassedOver, 1);
+    EXPECT_EQ(workbench::BatchEndText(batch),
+              "予想･結果終了（一部を処理できなかったレース 1 件。ERRORLOG.txtを確認して下さい。）");
+    const std::string log = folder.Read("ERRORLOG.txt");
+    EXPECT_THAT(log, HasSubstr("race 202506080601, race list: the payout race has no race record in RATHISWEEKNNEW.dat"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
+// A race file cut at a record boundary reads as whole: the payout races whose records it lost are
+// still worked on under their keys, but each is logged and counted, and the week files' title and
+// RaceId lines that are missing for them do not pass as a clean run.
+TEST(WeeklyBatch, PayoutRacesThatLostTheirRaceRecordsAreTold) {
+    testsupport::TempAppFolder folder;
+    batchtest::WriteResultWeek(folder);
+    folder.Write("RATHISWEEKNNEW.dat", folder.Read("RATHISWEEKNNEW.dat").substr(0, 2 * batchtest::kRaLength));
+    for (const char* sub : {"RACE", "SOKUDO", "TEKICHU"}) std::filesystem::create_directories(folder / sub);
+    batchtest::CreateTicketFolders(folder);
+    testsupport::RecordingHost host;
+
+    const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, {});
+
+    EXPECT_EQ(batch.ResultMode, 1);
+    EXPECT_THAT(batch.RaceKeyList, ElementsAre("", "202506070902", "202506070501", "202506070502", "202506080601"));
+    EXPECT_EQ(folder.Read("SOKUDO/RACEID.txt"), "2025060705030101\r\n");
+    EXPECT_EQ(batch.DamagedRecords, 0) << "whole records, nothing damaged";
+    EXPECT_EQ(batch.RacesPassedOver, 3);
+    EXPECT_EQ(workbench::BatchEndText(batch),
+              "予想･結果終了（一部を処理できなかったレース 3 件。ERRORLOG.txtを確認して下さい。）");
+    const std::string log = folder.Read("ERRORLOG.txt");
+    for (const char* key : {"202506070902", "202506070502", "202506080601"})
+        EXPECT_THAT(log, HasSubstr("race " + std::string(key) +
+                                   ", race list: the payout race has no race record in RATHISWEEKNNEW.dat: worked on "
+                                   "without its title, left out of RACETHISWEEKNSYOSAI.dat and SOKUDO/RACEID.txt"));
+    EXPECT_THAT(log, Not(HasSubstr("race 202506070501,")));
 }
 
 // Without a race to list, the week files of the last run stay as they were.
