@@ -144,8 +144,7 @@ private:
         if (fault == records::RecordFault::None) return true;
         const std::size_t size = record.size();
         const std::size_t lineBreak = record.find_first_of("\r\n");
-        const bool oneLine = size >= 4 && lineBreak == size - 2 && record[size - 1] == '\n';
-        if (size != length && oneLine) {
+        if (size != length && records::IsOneLine(record)) {
             fitted_.assign(record.substr(0, std::min(size, length) - 2));
             fitted_.resize(length - 2, ' ');
             fitted_ += "\r\n";

@@ -272,6 +272,26 @@ void LocalJVLink::KeepOnlyFilesOfThisOpen() {
     for (const auto& [path, file] : kept_) keptSize_ += file.bytes.Bytes().size();
 }
 
+namespace {
+
+// The length of the longest whole record of a known kind (its tag, its line end at its length)
+// that ends `line` after bytes of its own; 0 when there is none. A record cut short before its
+// line end runs into the record after it up to that one's line end: such a line is the cut record
+// and the next one, never one record of another length, which would take the next one's bytes for
+// its own and lose it.
+std::size_t WholeRecordAtEnd(std::string_view line) {
+    std::size_t longest = 0;
+    for (std::string_view next : {"O6", "O5", "KS", "O4", "O2", "UM", "RA", "O1", "HR", "SE"}) {
+        const std::size_t nextLength = records::DeliveredLength(next);
+        if (nextLength >= line.size() || nextLength <= longest) continue;
+        const std::string_view candidate = line.substr(line.size() - nextLength);
+        if (records::CheckRecord(candidate, next, nextLength) == records::RecordFault::None) longest = nextLength;
+    }
+    return longest;
+}
+
+}  // namespace
+
 bool LocalJVLink::NextRecord(std::string_view& record) {
     while (pos_ < content_.size()) {
         const std::string_view rest = content_.substr(pos_);
@@ -295,31 +315,24 @@ bool LocalJVLink::NextRecord(std::string_view& record) {
             pos_ += length;
             return true;
         }
+        // Another length than its kind's (another version of the layout) is no damage: the line is
+        // served as delivered, and the caller stores it at its kind's length.
+        if (const std::size_t crlf = rest.find("\r\n"); crlf != std::string_view::npos) {
+            const std::string_view line = rest.substr(0, crlf + 2);
+            if (records::IsOneLine(line) && WholeRecordAtEnd(line) == 0) {
+                record = line;
+                pos_ += line.size();
+                return true;
+            }
+        }
         pos_ += PassOverDamaged(rest, kind, length);
     }
     return false;
 }
 
-namespace {
-
-// True when `bytes` are a whole record of a known kind: its tag, its line end at its length, and
-// a data kind of one letter or digit after the tag. What tells where the record after a damaged
-// one begins.
-bool IsSoundRecordOfItsKind(std::string_view bytes) {
-    const std::string_view kind = bytes.substr(0, 2);
-    const std::size_t length = records::DeliveredLength(kind);
-    if (length != bytes.size() || records::CheckRecord(bytes, kind, length) != records::RecordFault::None) return false;
-    const char dataKind = bytes[2];
-    return (dataKind >= '0' && dataKind <= '9') || (dataKind >= 'A' && dataKind <= 'Z') ||
-           (dataKind >= 'a' && dataKind <= 'z');
-}
-
-}  // namespace
-
-// The damaged record at the start of `rest` runs to the first line end. A record cut short
-// before its line end runs into the next record up to that one's line end: when the bytes there
-// end in a whole record of a known kind, that record is the next one and is served after. Returns
-// the bytes passed over.
+// The damaged record at the start of `rest` runs to the first line end, less the whole record that
+// ends that line (a record cut short before its line end), which is served after it. Returns the
+// bytes passed over.
 std::size_t LocalJVLink::PassOverDamaged(std::string_view rest, std::string_view kind, std::size_t length) {
     const std::size_t crlf = rest.find("\r\n");
     std::string reason;
@@ -328,18 +341,17 @@ std::size_t LocalJVLink::PassOverDamaged(std::string_view rest, std::string_view
         reason = "no CR LF up to the end of the file: the rest of the file (" + std::to_string(rest.size()) +
                  " bytes) was not served";
     } else {
-        end = crlf + 2;
-        std::size_t longestNext = 0;
-        for (std::string_view next : {"O6", "O5", "KS", "O4", "O2", "UM", "RA", "O1", "HR", "SE"}) {
-            const std::size_t nextLength = records::DeliveredLength(next);
-            if (nextLength >= end || nextLength <= longestNext) continue;
-            const std::string_view candidate = rest.substr(end - nextLength, nextLength);
-            if (candidate.starts_with(next) && IsSoundRecordOfItsKind(candidate)) longestNext = nextLength;
-        }
-        end -= longestNext;
+        const std::string_view line = rest.substr(0, crlf + 2);
+        end = line.size() - WholeRecordAtEnd(line);
         const std::string_view damaged = rest.substr(0, end);
-        reason = records::FaultReason(records::CheckRecord(damaged, kind, length), kind, length, damaged) +
-                 ": passed over";
+        if (end == line.size()) {
+            // Not cut short, so a line break stands alone inside it.
+            reason = "a line break at byte " + std::to_string(line.find_first_of("\r\n") + 1) + " of " +
+                     std::to_string(line.size()) + ": not one record: passed over";
+        } else {
+            reason = records::FaultReason(records::CheckRecord(damaged, kind, length), kind, length, damaged) +
+                     ": passed over";
+        }
     }
     ++passedOver_;
     const std::string file = current_ < files_.size() ? files_[current_].path.string() : std::string();

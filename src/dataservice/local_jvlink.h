@@ -22,17 +22,20 @@
 //   <root>/realtime/0B12/<yyyymmdd>  breaking race, runner and payout records of a date
 //   <root>/realtime/0B30/<RaceId>    breaking odds of a race
 //
-// Each file holds records as delivered: Shift-JIS, each ending in CR LF. A record of a kind the
-// record layer knows is cut at its kind's length and checked (records::CheckRecord); a damaged
-// one is passed over and logged (file, record number, what was wrong) and never merged with the
-// record after it. Files of a folder are
-// served in byte order of their names; names starting with "." are left out. A file whose name
-// ends in ".damaged" reads as -402, one ending in ".corrupt" as -403, until JVFiledelete names it.
-// The stand-in never writes into its root: deletions and downloads are remembered in memory for
-// the life of the instance. Files are read one at a time, when the reads reach them. With a
-// budget for it (Config::keptBytes), the bytes of the files an open served are kept in memory
-// for the next open, as the service keeps what it downloaded: a file still of the same size and
-// modification time is served from them without being read again.
+// Each file holds records as delivered: Shift-JIS, each ending in CR LF; a blank line (CR LF alone)
+// is no record and is skipped. A record of a kind the record layer knows is cut at its kind's
+// length and checked (records::CheckRecord); one of another length that is one line
+// (records::IsOneLine) is served as delivered, up to and including its CR LF, for the caller to
+// store at its kind's length. A damaged one (no CR LF up to the end of the file, a line break alone
+// inside, or cut short before its CR LF so that it runs into a whole record of a known kind) is
+// passed over and logged (file, record number, what was wrong) and never merged with the record
+// after it. Files of a folder are served in byte order of their names; names starting with "." are
+// left out. A file whose name ends in ".damaged" reads as -402, one ending in ".corrupt" as -403,
+// until JVFiledelete names it. The stand-in never writes into its root: deletions and downloads are
+// remembered in memory for the life of the instance. Files are read one at a time, when the reads
+// reach them. With a budget for it (Config::keptBytes), the bytes of the files an open served are
+// kept in memory for the next open, as the service keeps what it downloaded: a file still of the
+// same size and modification time is served from them without being read again.
 namespace dataservice {
 
 /// The name under which the stand-in logs the damaged records it passes over.

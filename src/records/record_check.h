@@ -44,6 +44,13 @@ constexpr RecordFault CheckRecord(std::string_view bytes, std::string_view kind,
     return RecordFault::None;
 }
 
+/// True when `bytes` are one line: CR LF at their end and no line break (CR or LF) before it. A
+/// delivered record that is one line but not of its kind's length is of another version of the
+/// layout (the weekly fetch stores it at its layout's length), not damaged.
+constexpr bool IsOneLine(std::string_view bytes) noexcept {
+    return bytes.size() >= 4 && bytes.ends_with("\r\n") && bytes.find_first_of("\r\n") == bytes.size() - 2;
+}
+
 /// The check against layout L: its tag (L::kName) and its length (the stored length for a stored
 /// form).
 template <class L>

@@ -87,10 +87,47 @@ TEST(WeeklyFetchThroughTheStandIn, ReplacesTheFiveWeekFiles) {
     EXPECT_EQ(s.host.Status(common::StatusBox::Text1), "今週開催取得終了");
 }
 
+// Records of another length than their kind's in the stored data are no damage: the stand-in
+// serves each as delivered, up to its line end, and the fetch stores it at its kind's length (a
+// short one with blanks in place of the bytes it lacks, a long one without the bytes beyond). A
+// blank line is no record, a kind the week files do not keep is skipped, and a damaged and a
+// corrupt file between the others are fetched again: the week is whole, and nothing is logged.
+TEST(WeeklyFetchThroughTheStandIn, RecordsOfAnotherLengthAreStoredAtTheirKindsLength) {
+    std::string shortHr = Delivered("HR", 602, '2', "SHORTHR");
+    Put(shortHr, 593, "LASTHR");  // its last bytes before the line end
+    std::string storedShortHr = HR("SHORTHR");
+    Put(storedShortHr, 593, "LASTHR");
+    std::string longRa = Delivered("RA", 1283, '2', "LONGRA");
+    Put(longRa, 1265, "KEPT");    // the last bytes of the layout
+    Put(longRa, 1271, "BEYOND");  // beyond it
+    std::string storedLongRa = RA("LONGRA");
+    Put(storedLongRa, 1265, "KEPT");
+    const std::string shortOdds = Delivered("O1", 500, '1', "ODDS1");
+
+    StandIn s;
+    s.folder.Write("jvdata/stored/RACE/a.dat", shortHr + longRa + "\r\n" + shortOdds + SE("RUNR1"));
+    s.folder.Write("jvdata/stored/RACE/b.damaged", RA("RACE2") + "\r\n");
+    s.folder.Write("jvdata/stored/RACE/c.corrupt", SE("RUNR2"));
+    s.folder.Write("jvdata/stored/RACE/d.dat", HR("PAYS2") + longRa);
+    s.folder.Write("jvdata/stored/TCVN/e.dat", UM("HORS1") + KS("00001"));
+
+    EXPECT_EQ(s.Fetch(), Outcome::Done);
+
+    EXPECT_TRUE(s.host.Messages().empty());
+    EXPECT_EQ(s.folder.Read("RATHISWEEKN.dat"), storedLongRa + RA("RACE2") + storedLongRa);
+    EXPECT_EQ(s.folder.Read("SETHISWEEKN.dat"), SE("RUNR1") + SE("RUNR2"));
+    EXPECT_EQ(s.folder.Read("UMTHISWEEKN.dat"), UM("HORS1"));
+    EXPECT_EQ(s.folder.Read("KSTHISWEEKN.dat"), StoredKS("00001"));
+    EXPECT_EQ(s.folder.Read("HRTHISWEEKN.dat"), storedShortHr + HR("PAYS2"));
+    for (const std::string& name : kWeekFiles) EXPECT_FALSE(s.folder.Exists(name + ".partial")) << name;
+    EXPECT_EQ(s.folder.Read("ERRORLOG.txt"), "");
+    EXPECT_EQ(s.host.Status(common::StatusBox::Text1), "今週開催取得終了");
+}
+
 // Damaged records in the stored data: a payout record cut short before its line end, runner
-// records with LF line ends, or every file with LF line ends (a bad download). The stand-in
-// passes each over and logs it with its file and number; the fetch, whose week is then not whole,
-// fails and leaves last week's files as they were.
+// records with LF line ends, every file with LF line ends (a bad download), or a line with LF
+// alone inside. The stand-in passes each over and logs it with its file and number; the fetch,
+// whose week is then not whole, fails and leaves last week's files as they were.
 TEST(WeeklyFetchThroughTheStandIn, DamagedStoredRecordsFailTheFetchAndKeepLastWeek) {
     const auto lf = [](std::string bytes) {
         std::string out;
@@ -98,6 +135,8 @@ TEST(WeeklyFetchThroughTheStandIn, DamagedStoredRecordsFailTheFetchAndKeepLastWe
             if (c != '\r') out += c;
         return out;
     };
+    std::string loneLf = Delivered("HR", 602, '2', "PAYS2");
+    loneLf[300] = '\n';
     struct Case {
         std::string name;
         std::string a, b;     // jvdata/stored/RACE/a.dat and b.dat
@@ -109,6 +148,9 @@ TEST(WeeklyFetchThroughTheStandIn, DamagedStoredRecordsFailTheFetchAndKeepLastWe
          "a.dat record 2: cut short: 300 of the 719 bytes of HR: passed over"},
         {"every file with LF line ends", lf(HR("PAYS1") + RA("RACE1")), lf(SE("RUNR1") + UM("HORS1") + KS("00001")),
          "b.dat record 1: no CR LF up to the end of the file"},
+        // Of another length, but not one line: no record of another length either.
+        {"a line with LF alone inside", HR("PAYS1") + loneLf + RA("RACE1"), SE("RUNR1"),
+         "a.dat record 2: a line break at byte 301 of 602: not one record: passed over"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -207,6 +207,8 @@ TEST_F(WeeklyFetch, ADamagedRecordFailsTheFetchAndKeepsLastWeek) {
         {"an HR and a race run together", HR("FIRST") + RA("NEXT"),
          "f.dat record 2: a line break at byte 718 of 1991: not one record: passed over"},
         {"an HR with LF alone", lf, "f.dat record 2: no CR LF at its end (718 bytes; HR has 719): passed over"},
+        {"an HR of another length ending in LF LF", Delivered("HR", 600, '2', "LFLF").substr(0, 598) + "\n\n",
+         "f.dat record 2: no CR LF at its end (600 bytes; HR has 719): passed over"},
         {"a KS with two bytes after its line end", KS("LONG") + "XX",
          "f.dat record 2: a line break at byte 4172 of 4175: not one record: passed over"},
         {"a race of its length without its line end", RA("NOEND").substr(0, kRaLength - 2) + "XX",

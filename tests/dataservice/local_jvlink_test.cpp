@@ -443,15 +443,16 @@ std::string WithLf(std::string record) {
     return record;
 }
 
-// A record of a kind with a layout that does not have its kind's length, or no line end, is passed
-// over and logged with the file, its number in the file and what was wrong; it is never merged with
-// the record after it, which is served whole.
+// A record of a kind with a layout that is not one line is passed over and logged with the file,
+// its number in the file and what was wrong: one cut short before its line end (it is never
+// merged with the record after it, which is served whole), one without a line end, one with a
+// line break alone inside.
 TEST_F(LocalJVLinkTest, DamagedRecordsArePassedOverAndLoggedNeverMergedWithTheNext) {
     const std::string ra = Whole("RA", 1272, "RACE-A"), ra2 = Whole("RA", 1272, "RACE-B");
     const std::string se = Whole("SE", 555, "RUNNER-A"), se2 = Whole("SE", 555, "RUNNER-B");
     const std::string hr = Whole("HR", 719, "PAYOUT");
-    std::string longRa = ra;
-    longRa.insert(1270, "EXTRA!!!");
+    std::string loneLf = Whole("HR", 300, "PAYOUT");
+    loneLf[150] = '\n';
     struct Case {
         const char* name;
         std::string file;
@@ -461,10 +462,8 @@ TEST_F(LocalJVLinkTest, DamagedRecordsArePassedOverAndLoggedNeverMergedWithTheNe
     const std::vector<Case> cases = {
         {"an HR cut short before its line end, then a race", ra + hr.substr(0, 300) + ra2 + se, {ra, ra2, se},
          "d.dat record 2: cut short: 300 of the 719 bytes of HR: passed over"},
-        {"an HR cut short with its line end", hr.substr(0, 298) + "\r\n" + se, {se},
-         "d.dat record 1: cut short: 300 of the 719 bytes of HR: passed over"},
-        {"a race with bytes too many", longRa + se, {se},
-         "d.dat record 1: too long: 1280 bytes instead of the 1272 bytes of RA: passed over"},
+        {"an HR of another length with LF alone inside", loneLf + se, {se},
+         "d.dat record 1: a line break at byte 151 of 300: not one record: passed over"},
         {"LF line ends from the second record on", se + WithLf(se2) + WithLf(se), {se},
          "d.dat record 2: no CR LF up to the end of the file: the rest of the file (1108 bytes) was not served"},
         {"LF line ends throughout", WithLf(ra) + WithLf(ra2), {},
@@ -497,6 +496,29 @@ TEST_F(LocalJVLinkTest, DamagedRecordsArePassedOverAndLoggedNeverMergedWithTheNe
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         link->JVClose();
     }
+}
+
+// A record of a kind with a layout, of another length than its kind's but one line, is no damage:
+// it is served as delivered, up to and including its line end, for the caller to store at its
+// kind's length. A blank line between records is no record.
+TEST_F(LocalJVLinkTest, RecordsOfAnotherLengthAreServedAsDelivered) {
+    const std::string se = Whole("SE", 555, "RUNNER-A");
+    const std::string shortHr = Whole("HR", 300, "SHORT");
+    std::string longRa = Whole("RA", 1272, "LONG");
+    longRa.insert(1270, "EXTRA!!!");
+    const std::string tagAlone = "HR\r\n";
+    Put("stored/RACE/d.dat", shortHr + longRa + "\r\n" + tagAlone + se);
+    const std::vector<Step> expected = {Rec(shortHr, "d.dat"), Rec(longRa, "d.dat"), Rec(tagAlone, "d.dat"),
+                                        Rec(se, "d.dat"), Code(0)};
+    for (const auto read : {ReadToStop, ReadViewToStop}) {
+        auto link = Make();
+        OpenCounts counts;
+        ASSERT_EQ(link->JVOpen("RACE", "00000000000000", 2, counts), 0);
+        EXPECT_EQ(read(*link, 100), expected);
+        EXPECT_EQ(link->RecordsPassedOver(), 0);
+        link->JVClose();
+    }
+    EXPECT_FALSE(app.Exists("ERRORLOG.txt"));
 }
 
 TEST_F(LocalJVLinkTest, BreakingNewsKeyThatIsNotTheDigitsNeverBecomesAPath) {

@@ -94,6 +94,28 @@ TEST(CheckRecord, DeliveredLengthsOfTheKindsWithALayout) {
     for (const auto& [kind, length] : kinds) EXPECT_EQ(DeliveredLength(kind), length) << kind;
 }
 
+// One line: CR LF at its end and no line break before it, whatever its length. What tells a
+// record of another version's length from bytes of two records run together or torn apart.
+TEST(CheckRecord, OneLineIsCrLfAtTheEndAndNoLineBreakBefore) {
+    const std::string ra = Ra();
+    const std::string body = ra.substr(0, 600);
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {ra, true},
+        {body + "\r\n", true},
+        {"HR\r\n", true},
+        {"H\r\n", false},  // too short for a tag and a line end
+        {body, false},     // no line end
+        {body + "\n", false},
+        {body + "\n\n", false},
+        {body + "\r\r\n", false},
+        {body + "\n" + body + "\r\n", false},  // a line break alone inside
+        {body + "\r" + body + "\r\n", false},
+        {ra + ra, false},  // two records run together
+        {"\r\n\r\n", false},
+    };
+    for (const auto& [bytes, oneLine] : cases) EXPECT_EQ(IsOneLine(bytes), oneLine) << bytes.size() << " bytes";
+}
+
 // A file's records one by one: a damaged record is passed over and logged with the file, its
 // number and the reason; a record without its line end stops the file, the rest unread.
 TEST(RecordFileCheck, PassesOverDamagedRecordsAndStopsAtAShiftedOne) {
