@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <tbb/parallel_for.h>
 
@@ -371,8 +372,7 @@ std::string ComputationEndText(const ComputationSummary& s) {
 
 std::int64_t WriteThisWeekSubset(std::string_view sourceFile, std::string_view subsetFile, std::size_t recordLength,
                                  std::size_t keyWidth, const std::vector<std::string>& keys) {
-    std::unordered_map<std::string, int> times;
-    for (const std::string& key : keys) ++times[key];
+    const std::unordered_set<std::string_view> wanted(keys.begin(), keys.end());
 
     const fs::path source = common::Option1nPath(sourceFile);
     std::error_code ec;
@@ -391,9 +391,9 @@ std::int64_t WriteThisWeekSubset(std::string_view sourceFile, std::string_view s
             ++copies;
             return;
         }
-        const auto found = times.find(std::string(record.substr(0, keyWidth)));
-        if (found == times.end()) return;
-        for (int i = 0; i < found->second; ++i, ++written) subset.append(record);
+        if (!wanted.contains(record.substr(0, keyWidth))) return;
+        subset.append(record);
+        ++written;
     });
     check.Finish();
     // A subset of part of its source, or of none, would drop this week's records that stand
