@@ -30,7 +30,7 @@ public:
     const std::filesystem::path& Target() const { return target_; }
 
     /// True when the scratch file was opened, took everything written to it and closed.
-    bool Sound() const { return closed_ && lost_ == 0; }
+    bool NothingLost() const { return closed_ && lost_ == 0; }
 
     /// The scratch file takes the file's place; one that cannot goes. Throws when the rename
     /// fails.

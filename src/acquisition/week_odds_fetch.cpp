@@ -60,8 +60,8 @@ public:
         for (auto& f : files_) common::PassOver(step_, [&] { f->file.Close(); });
     }
     /// True when every kind that came was written whole.
-    bool Sound() const {
-        return std::ranges::all_of(files_, [](const auto& f) { return f->records == 0 || f->file.Sound(); });
+    bool NothingLost() const {
+        return std::ranges::all_of(files_, [](const auto& f) { return f->records == 0 || f->file.NothingLost(); });
     }
     bool AnyRecord() const {
         return std::ranges::any_of(files_, [](const auto& f) { return f->records > 0; });
@@ -126,7 +126,7 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
     Replacement replaced = Replacement::Whole;
     // The service had nothing for this week: no kind came, as with reads that bring none.
     const bool nothingToRead = ran && !readToEnd && !cancelled && note.Last() == kNoData && !files.AnyRecord();
-    if (ran && readToEnd && damaged == 0 && files.Sound()) {
+    if (ran && readToEnd && damaged == 0 && files.NothingLost()) {
         std::vector<OddsKind> without;
         replaced = ReplaceUnderMark(step, odds.mark, [&] {
             bool all = false;

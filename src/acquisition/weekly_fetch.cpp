@@ -64,9 +64,9 @@ struct WeekFiles {
         for (auto f = all.rbegin(); f != all.rend(); ++f) common::PassOver(kStep, [&] { (*f)->Close(); });
     }
     /// True when all five hold the whole week.
-    bool Sound() {
+    bool NothingLost() {
         const auto all = All();
-        return opened_ && std::all_of(all.begin(), all.end(), [](const WeekFileWriter* f) { return f->Sound(); });
+        return opened_ && std::all_of(all.begin(), all.end(), [](const WeekFileWriter* f) { return f->NothingLost(); });
     }
     /// The new week in place of the old. Each rename is its own sub-step; false when one failed.
     bool ReplaceAll() {
@@ -219,7 +219,7 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
     WeeklyFetchOutcome outcome = WeeklyFetchOutcome::Failed;
     std::string reason;
     Replacement replaced = Replacement::Whole;
-    if (ran && readToEnd && damaged == 0 && files.Sound()) {
+    if (ran && readToEnd && damaged == 0 && files.NothingLost()) {
         replaced = ReplaceUnderMark(kStep, common::MarkedStep::WeeklyFetch, [&] { return files.ReplaceAll(); });
         if (replaced == Replacement::NotMarked) files.DiscardAll();
         if (replaced == Replacement::Whole || replaced == Replacement::MarkLeft) outcome = WeeklyFetchOutcome::Done;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <tbb/parallel_for.h>
 
@@ -231,36 +232,28 @@ std::vector<std::string> ComputeHorses(const ExJoinTables& tables, const Predict
     };
 
     if (horses.empty()) return withoutRuns;
-    std::vector<HorseInWork> current = read(0), next;
-    // Declared after the blocks, so that it waits for the block computing before they go.
-    common::OtherCores cores(ComputationThreads());
-    // The block's horses stay where they are while it computes: a moved vector keeps its elements.
-    const auto startComputing = [&](std::vector<HorseInWork>& block) {
-        HorseInWork* const at = block.data();
-        const std::size_t count = block.size();
-        cores.Start([&, at, count] {
-            tbb::parallel_for(std::size_t{0}, count, [&, at](std::size_t k) {
-                HorseInWork& h = at[k];
-                if (first[h.entry] == h.entry) Compute(tables, model, horses[h.entry], h);
-            });
-        });
-    };
     std::size_t writtenEnd = 0;  // the horses written so far
     const auto showProgress = [&] {
         if (bar4 >= 0) SetBar4(controls, bar4);
         SetBar3(controls, static_cast<std::int64_t>(writtenEnd) * 100 / static_cast<std::int64_t>(horses.size()));
         host.pumpEvents();
     };
-    startComputing(current);
-    for (std::size_t start = 0; start < horses.size(); start += kHorsesPerBlock) {
-        next = read(start + kHorsesPerBlock);
-        cores.Wait();
-        if (writtenEnd > 0) showProgress();
-        if (!next.empty()) startComputing(next);
-        write(current);
-        writtenEnd = std::min(horses.size(), start + kHorsesPerBlock);
-        current = std::move(next);
-    }
+    common::ReadAheadWriteBehind(
+        ComputationThreads(), (horses.size() + kHorsesPerBlock - 1) / kHorsesPerBlock,
+        [&](std::size_t b) { return read(b * kHorsesPerBlock); },
+        [&](std::vector<HorseInWork>& block) {
+            tbb::parallel_for(std::size_t{0}, block.size(), [&](std::size_t k) {
+                HorseInWork& h = block[k];
+                if (first[h.entry] == h.entry) Compute(tables, model, horses[h.entry], h);
+            });
+        },
+        [&](std::size_t b, std::vector<HorseInWork>&) {
+            if (b > 0) showProgress();
+        },
+        [&](std::size_t b, std::vector<HorseInWork>& block) {
+            write(block);
+            writtenEnd = std::min(horses.size(), (b + 1) * kHorsesPerBlock);
+        });
     showProgress();
     return withoutRuns;
 }
@@ -379,8 +372,7 @@ std::string ComputationEndText(const ComputationSummary& s) {
 
 std::int64_t WriteThisWeekSubset(std::string_view sourceFile, std::string_view subsetFile, std::size_t recordLength,
                                  std::size_t keyWidth, const std::vector<std::string>& keys) {
-    std::unordered_map<std::string, int> times;
-    for (const std::string& key : keys) ++times[key];
+    const std::unordered_set<std::string_view> wanted(keys.begin(), keys.end());
 
     const fs::path source = common::Option1nPath(sourceFile);
     std::error_code ec;
@@ -399,9 +391,9 @@ std::int64_t WriteThisWeekSubset(std::string_view sourceFile, std::string_view s
             ++copies;
             return;
         }
-        const auto found = times.find(std::string(record.substr(0, keyWidth)));
-        if (found == times.end()) return;
-        for (int i = 0; i < found->second; ++i, ++written) subset.append(record);
+        if (!wanted.contains(record.substr(0, keyWidth))) return;
+        subset.append(record);
+        ++written;
     });
     check.Finish();
     // A subset of part of its source, or of none, would drop this week's records that stand

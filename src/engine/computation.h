@@ -72,8 +72,8 @@ struct ComputationSummary {
 std::string ComputationEndText(const ComputationSummary& summary);
 
 /// Writes `subsetFile` (records of `recordLength` bytes) in OPTION1N with the records of `sourceFile`
-/// whose first `keyWidth` characters are one of `keys`, in the source's order, a record once for
-/// every time its key is listed. They go from record 1 over the file as it stands (through a scratch
+/// whose first `keyWidth` characters are one of `keys` (a key listed twice counts once), in the
+/// source's order. They go from record 1 over the file as it stands (through a scratch
 /// file and a rename), so records of an earlier, longer subset stay behind them. A missing source
 /// leaves the subset as it was and throws, naming it; so does a source without a record, or one
 /// with damaged records (records::RecordFileCheck, each logged); without a record of `keys` nothing

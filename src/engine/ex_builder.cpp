@@ -366,7 +366,7 @@ HorseExpansion ExpandHorseRuns(const ExJoinTables& tables, std::string_view kett
             Scatter(record.data(), tables.Jockey(run.Get(records::se::KisyuCode)), kJockeyCopies);
             out.records.push_back(ExRecord::FromBytes(std::move(record)));
         } catch (const std::exception& e) {
-            // Record j must stay run j: the records end before the run that failed.
+            // The records end before the run that failed.
             out.failures.push_back(std::string(kettoNum) + " run " + std::to_string(j) + ": " + e.what());
             out.complete = false;
             break;

@@ -86,7 +86,7 @@ private:
 
 /// One horse's expanded records, as its file is to hold them.
 struct HorseExpansion {
-    std::vector<ExRecord> records;  // record j is the j-th whole run of the run file
+    std::vector<ExRecord> records;  // the runs that were built, in run file order
     std::int64_t runs = 0;          // records of the run file
     bool lastDropped = false;       // the order check left out the run file's last record
     bool complete = true;           // false: a run could not be built; the records stop before it
@@ -142,8 +142,9 @@ std::string RepeatedRunLine(const std::filesystem::path& runFile, std::int64_t n
 /// the one before it, the last record is left out. A MakeDate that is not a number leaves all
 /// records in place (a line in `failures`).
 /// A damaged run (records::RecordFileCheck) is passed over and told in `failures`; a shifted one
-/// ends the runs there. A run that repeats an earlier one is passed over and told the same way. A run that cannot be built goes into `failures`; the records end before
-/// it, so that record j stays the j-th whole run.
+/// ends the runs there. A run that repeats an earlier one is passed over and told the same way.
+/// A run that cannot be built goes into `failures` and the records end before it (`complete`
+/// false): the file holds the runs up to it, not the runs around it.
 HorseExpansion ExpandHorseRuns(const ExJoinTables& tables, std::string_view kettoNum, std::string_view runFile);
 
 /// Reads the horse's run file (a missing one has no runs and is not created) and expands it.

@@ -43,7 +43,8 @@ StatsTable<R> StatsTable<R>::Read(const std::filesystem::path& path) {
     file.ForEach([&](std::int64_t n, std::string_view bytes) {
         if (!check.Sound(n, bytes)) return;
         // The foal table counts places: a foal copied next to itself would move every later
-        // foal's place. (The weekly subsets repeat a record on purpose, for a horse listed twice.)
+        // foal's place. (The other tables find a key's first record only: a copy behind it is
+        // never read.)
         if constexpr (std::is_same_v<R, DamFoalRecord>) {
             if (CopyOfPreviousRecord(kStatisticsStep, path, n, bytes, previous)) {
                 ++copies;

@@ -80,7 +80,7 @@ std::size_t DeliveredLength(std::string_view kind) noexcept;
 /// After a record without its line end, the rest of the file is shifted: it is not read, and
 /// that is logged once. Bytes after the last whole record (a file cut inside a record, or bytes
 /// added at its end) are not a record: they count as one damaged record and are logged.
-/// Call Whole once per record, in file order from record 1, then Finish.
+/// Call Sound once per record, in file order from record 1, then Finish.
 /// At most kLoggedRecordsPerFile records of a file are logged one by one; the count of the
 /// others is logged when the check finishes.
 class RecordFileCheck {
@@ -110,7 +110,7 @@ public:
     /// True once a record without its line end has stopped the reading of the file.
     bool Stopped() const { return stopped_; }
 
-    /// Whole records the file holds (the records Whole is to be called for).
+    /// Whole records the file holds (the records Sound is to be called for).
     std::int64_t Records() const { return records_; }
 
     /// Logs what is left to tell: the count of damaged records not logged one by one, and bytes

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <memory>
 #include <optional>
 
 #include "common/code_table.h"
@@ -124,8 +123,8 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     // Race by race: the runner records with their expanded runs (the join), the race's runner
     // file and a fresh state; then its steps computed; then their files and the writers. Races
     // joined before any runner had a run wait: a week without a single run writes nothing. While
-    // another core computes a race's steps, the calling thread reads the race after it and writes
-    // the race before it, so that every file call and log line stays in one order.
+    // another core computes a race's steps, the calling thread writes the race before it and reads
+    // the race after it, so that every file call and log line stays in one order.
     RaceWriting writing(writers, codes, log);
     RaceRun run{host, codes, log, writing};
     int joined = 0;
@@ -146,15 +145,13 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     while (joined < workRaces && runnersWithRuns == 0) waiting.push_back(join());
     const int firstRace = runnersWithRuns > 0 ? 1 : workRaces + 1;
     // A race between its reading and its files; its state is only there once it could be built.
-    // It stays where it is while another core computes it.
     struct RaceInWork {
         std::optional<RaceState> race;
         RaceComputed computed;
         std::optional<std::string> failure;  // its steps could not be computed
     };
     const auto read = [&](int r) {
-        auto work = std::make_unique<RaceInWork>();
-        if (r > workRaces) return work;
+        RaceInWork work;
         RaceRunners runners;
         if (waiting.empty()) {
             runners = join();
@@ -165,38 +162,33 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
         const std::string& key = batch.RaceKeyList[static_cast<std::size_t>(r)];
         log.Race(r, key, "runner file", [&] { WriteRaceHorseFile(key, runners); });
         log.Race(r, key, "race state", [&] {
-            work->race = BuildRaceState(r, batch.ResultMode, list.Races[static_cast<std::size_t>(r - 1)],
-                                        batch.RaceInfoTable.Row(r), std::move(runners));
+            work.race = BuildRaceState(r, batch.ResultMode, list.Races[static_cast<std::size_t>(r - 1)],
+                                       batch.RaceInfoTable.Row(r), std::move(runners));
         });
         return work;
     };
-    std::unique_ptr<RaceInWork> current = read(firstRace), next;
-    // Declared after the races, so that it waits for the one computing before they go.
-    common::OtherCores cores(std::min(2, common::UsableCores()));
-    const auto startComputing = [&](RaceInWork* work) {
-        if (!work->race) return;
-        cores.Start([work, &codes] {
-            work->failure = BatchLog::Attempt([&] { work->computed = ComputeRaceSteps(codes, *work->race); });
-        });
-    };
-    startComputing(current.get());
-    for (int r = firstRace; r <= workRaces; ++r) {
-        next = read(r + 1);
-        cores.Wait();
-        const std::string& key = batch.RaceKeyList[static_cast<std::size_t>(r)];
-        if (current->failure) log.RaceFailed(r, key, "race state", *current->failure);
-        const bool computed = current->race && !current->failure;
-        // The window's events are let through here, while nothing computes.
-        if (computed) WriteRaceUntilStatus(run, *current->race, current->computed);
-        startComputing(next.get());
-        if (computed) {
-            log.Race(r, key, "race state", [&] {
-                WriteRaceAfterStatus(run, *current->race, current->computed);
-                batch.RaceInfoTable.SetRow(r, current->race->RaceInfo);
+    const auto raceOf = [&](std::size_t k) { return firstRace + static_cast<int>(k); };
+    common::ReadAheadWriteBehind(
+        std::min(2, common::UsableCores()), static_cast<std::size_t>(std::max(0, workRaces - firstRace + 1)),
+        [&](std::size_t k) { return read(raceOf(k)); },
+        [&codes](RaceInWork& work) {
+            if (!work.race) return;
+            work.failure = BatchLog::Attempt([&] { work.computed = ComputeRaceSteps(codes, *work.race); });
+        },
+        [&](std::size_t k, RaceInWork& work) {
+            const int r = raceOf(k);
+            if (work.failure) log.RaceFailed(r, batch.RaceKeyList[static_cast<std::size_t>(r)], "race state", *work.failure);
+            // The window's events are let through here, while nothing computes.
+            if (work.race && !work.failure) WriteRaceUntilStatus(run, *work.race, work.computed);
+        },
+        [&](std::size_t k, RaceInWork& work) {
+            if (!work.race || work.failure) return;
+            const int r = raceOf(k);
+            log.Race(r, batch.RaceKeyList[static_cast<std::size_t>(r)], "race state", [&] {
+                WriteRaceAfterStatus(run, *work.race, work.computed);
+                batch.RaceInfoTable.SetRow(r, work.race->RaceInfo);
             });
-        }
-        current = std::move(next);
-    }
+        });
     if (workRaces > 0) inputs.Note(common::AppPath(engine::kExFolder), runnersWithRuns > 0);
     batch.InputsMissing = !inputs.Report().empty();
 

@@ -46,14 +46,16 @@ struct WeekBatch {
 
 /// The batch. In order: the code table; the mode from RATHISWEEKNNEW.dat; the race list with
 /// RACETHISWEEKN.dat, RACETHISWEEKNSYOSAI.dat and SOKUDO/RACEID.txt; the runner records of
-/// every race (SETHISWEEKNNEW.dat, then each runner's expanded runs) with each race's runner file
-/// RACE/<RaceKey12>.dat written once; then per race, in list order, a fresh RaceState with the
+/// every race (SETHISWEEKNNEW.dat); then per race, in list order, its runners joined with their
+/// expanded runs, its runner file RACE/<RaceKey12>.dat written once, a fresh RaceState with the
 /// race's ranking (its spread into column 10 of its title row) and tickets, its KAIME files and
 /// betting files each written once, pending window events once and the race's status text in
 /// Text5, the writers of `writers` (made fresh for this run) in table order and, in result mode,
-/// the meeting day's rate files. A race's expanded runs are read up to two races ahead of the race
-/// whose files are written (none of them is a file the batch writes); its log entries still come
-/// in race order. Every sub-step passes its failures over into ERRORLOG.txt;
+/// the meeting day's rate files. The ranking and tickets of a race are computed on another core
+/// while the race before it is written and the race after it is read: a race is joined, and its
+/// runner file written, before the race ahead of it gets its files (the races before the first
+/// runner with a run are all joined before any). Every file call and log entry is made in that
+/// one order at any core count. Every sub-step passes its failures over into ERRORLOG.txt;
 /// nothing shows a message. WEEKLYBATCH.mark stands from the start of the run to its end. An
 /// input missing or empty never empties a file: with no race listed
 /// the week files stay, and with no runner of a listed race, or no expanded run of any runner,

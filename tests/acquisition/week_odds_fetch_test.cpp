@@ -454,11 +454,11 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
         };
 
         std::int64_t calls = 0;
-        const Run sound = fetch(0, &calls);
-        ASSERT_TRUE(sound.summary.PlainSuccess()) << sound.log;
-        ASSERT_EQ(sound.files, c.records);
+        const Run clean = fetch(0, &calls);
+        ASSERT_TRUE(clean.summary.PlainSuccess()) << clean.log;
+        ASSERT_EQ(clean.files, c.records);
         const auto renames = static_cast<std::int64_t>(c.files.size());
-        ASSERT_FALSE(sound.marked);
+        ASSERT_FALSE(clean.marked);
         ASSERT_GT(calls, 3 * renames);  // opens, writes, closes and renames
 
         for (std::int64_t n = 1; n <= calls; ++n) {

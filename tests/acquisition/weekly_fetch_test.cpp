@@ -598,8 +598,8 @@ TEST(ScratchFile, AFailedWriteCountsTheRecordsItLost) {
     common::FailNthFileCall(0);
     odds.Close();
 
-    EXPECT_FALSE(races.Sound());
-    EXPECT_FALSE(odds.Sound());
+    EXPECT_FALSE(races.NothingLost());
+    EXPECT_FALSE(odds.NothingLost());
     // The 93 races after the lost block are written.
     EXPECT_EQ(folder.Read("RATHISWEEKN.dat.partial").size(), std::size_t{93 * 1272});
     EXPECT_EQ(folder.Read("O6THISWEEKN.dat.partial"), "line\r\nline\r\n");

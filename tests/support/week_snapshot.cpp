@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string_view>
 
@@ -121,6 +122,13 @@ Snapshot WithoutScratchFiles(Snapshot snapshot) {
         const std::string& name = file.first;
         return name.ends_with(".partial") || fs::path(name).filename() == "TEMPORARY";
     });
+    return snapshot;
+}
+
+Snapshot WithoutTimeStamps(Snapshot snapshot) {
+    static const std::regex stamp("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    for (auto& [name, bytes] : snapshot)
+        if (name == "ERRORLOG.txt" || name.ends_with(".mark")) bytes = std::regex_replace(bytes, stamp, "stamp");
     return snapshot;
 }
 

@@ -65,6 +65,10 @@ std::vector<std::string> LostFiles(const Snapshot& before, const Snapshot& clean
 /// TEMPORARY), which a killed run leaves behind and no step reads.
 Snapshot WithoutScratchFiles(Snapshot snapshot);
 
+/// The snapshot with the time stamps of ERRORLOG.txt and of the step marks ("yyyy/mm/dd hh:mm:ss")
+/// put as "stamp", for runs made at different times to compare.
+Snapshot WithoutTimeStamps(Snapshot snapshot);
+
 /// The step marks (common::kStepMarks) that stand in a snapshot, by file name.
 std::vector<std::string> StandingMarks(const Snapshot& snapshot);
 

@@ -7,28 +7,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
+#include "support/week_snapshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Snapshot = std::map<std::string, std::string>;  // relative path -> bytes
-
-int RunCommand(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::Differences;
+using testsupport::Joined;
+using testsupport::Restore;
+using testsupport::RunCommand;
+using testsupport::Snapshot;
 
 // The first `count` cores this process may run on, as taskset takes them ("0,1,2,3"); fewer when
 // there are fewer.
@@ -50,38 +45,8 @@ int CoreCount() {
     return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
-// Every file of the folder; ERRORLOG.txt and the marks of runs with failures without their time stamps.
-Snapshot Take(const testsupport::TempAppFolder& folder) {
-    static const std::regex stamp("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
-    Snapshot s;
-    for (const auto& e : fs::recursive_directory_iterator(folder.Path())) {
-        if (!e.is_regular_file()) continue;
-        const std::string name = fs::relative(e.path(), folder.Path()).string();
-        s[name] = folder.Read(name);
-        if (name == "ERRORLOG.txt" || name.ends_with(".mark")) s[name] = std::regex_replace(s[name], stamp, "stamp");
-    }
-    return s;
-}
-
-std::vector<std::string> Differences(const Snapshot& a, const Snapshot& b) {
-    std::vector<std::string> out;
-    std::set<std::string> names;
-    for (const auto& [n, _] : a) names.insert(n);
-    for (const auto& [n, _] : b) names.insert(n);
-    for (const std::string& n : names) {
-        const auto x = a.find(n);
-        const auto y = b.find(n);
-        if (x == a.end()) out.push_back("+ " + n);
-        else if (y == b.end()) out.push_back("- " + n);
-        else if (x->second != y->second) out.push_back("~ " + n);
-    }
-    return out;
-}
-
-void Restore(const testsupport::TempAppFolder& folder, const Snapshot& s) {
-    for (const auto& e : fs::directory_iterator(folder.Path())) fs::remove_all(e.path());
-    for (const auto& [name, bytes] : s) folder.Write(name, bytes);
-}
+// Every file of the folder, time stamps aside.
+Snapshot Take(const testsupport::TempAppFolder& folder) { return testsupport::WithoutTimeStamps(folder.Files()); }
 
 class AtAnyCoreCount : public ::testing::Test {
 protected:
@@ -155,7 +120,7 @@ TEST_F(AtAnyCoreCount, EveryStepWritesTheSameFilesAndLog) {
                              "UMTHISWEEKNNEW.dat record 2", "more damaged records passed over"})
         EXPECT_NE(one.at("ERRORLOG.txt").find(seen), std::string::npos) << seen;
     const std::vector<std::string> differing = Differences(one, four);
-    EXPECT_TRUE(differing.empty()) << differing.size() << " files differ, first " << differing.front();
+    EXPECT_TRUE(differing.empty()) << differing.size() << " files differ:" << Joined(differing);
     if (one.contains("ERRORLOG.txt") && four.contains("ERRORLOG.txt")) {
         EXPECT_EQ(one.at("ERRORLOG.txt"), four.at("ERRORLOG.txt"));
     }
@@ -171,19 +136,13 @@ TEST_F(AtAnyCoreCount, AFailingFileCallReplays) {
         SCOPED_TRACE(c.step);
         int status = 0;
         const Snapshot start = c.stepsBefore.empty() ? before : Run(1, c.stepsBefore, "", status);
-        const std::string countFile = (week->Path().parent_path() / "calls.txt").string();
+        const testsupport::TempAppFolder scratch;
         Restore(*week, start);
         RunCommand(std::string(WEEKRUN_PROGRAM) + " --app " + week->Path().string() + " --quiet --count-file-calls " +
-                   c.step + " >/dev/null 2>" + countFile);
-        const std::string counted = [&] {
-            std::ifstream in(countFile);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        }();
-        const auto at = counted.find(" file calls ");
-        ASSERT_NE(at, std::string::npos) << counted;
-        const long calls = std::atol(counted.c_str() + at + 12);
-        ASSERT_GT(calls, 50);
-        fs::remove(countFile);
+                   c.step + " >/dev/null 2>" + (scratch / "calls.txt").string());
+        const std::string counted = scratch.Read("calls.txt");
+        const long calls = testsupport::FileCallsOf(counted);
+        ASSERT_GT(calls, 50) << counted;
 
         for (const long n : {5L, 20L, calls / 4, calls / 2, calls - 3}) {
             SCOPED_TRACE("--fail-file-call " + std::to_string(n));
@@ -197,7 +156,7 @@ TEST_F(AtAnyCoreCount, AFailingFileCallReplays) {
                 const Snapshot next = Run(cores, c.step, option, again, start);
                 EXPECT_EQ(again, firstStatus);
                 const std::vector<std::string> differing = Differences(first, next);
-                EXPECT_TRUE(differing.empty()) << differing.size() << " files differ, first " << differing.front();
+                EXPECT_TRUE(differing.empty()) << differing.size() << " files differ:" << Joined(differing);
                 if (next.contains("ERRORLOG.txt")) {
                     EXPECT_EQ(first.at("ERRORLOG.txt"), next.at("ERRORLOG.txt"));
                 }
