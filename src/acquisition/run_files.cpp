@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "common/error_log.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
@@ -62,7 +63,7 @@ std::vector<std::string_view> JoinAdjacent(std::span<const std::string_view> rec
 }
 
 bool IsValidKettoNum(std::string_view kettoNum) {
-    return kettoNum.size() == 10 && common::IsSafeKey(kettoNum);
+    return kettoNum.size() == 10 && common::IsDigits(kettoNum);
 }
 
 fs::path HorseRunFilePath(std::string_view kettoNum) {
@@ -73,9 +74,14 @@ fs::path HorseRunFilePath(std::string_view kettoNum) {
 
 std::vector<std::string> ReadKeyList(const fs::path& path) {
     std::vector<std::string> keys;
-    common::WrittenFieldReader reader = common::WrittenFieldReader::FromFile(path);
-    std::string value;
-    while (reader.Next(value)) keys.push_back(value);
+    common::WrittenLines lines = common::WrittenLines::FromFile(path, {}, path.filename().string());
+    while (lines.Next())
+        if (lines.Holds("key", 1, 1)) keys.emplace_back(lines.Value(0));
+    // A list read in part would drop or change this week's horses without a word.
+    if (lines.Told() > 0)
+        throw std::runtime_error(lines.FirstTold() +
+                                 (lines.Told() > 1 ? " (and " + std::to_string(lines.Told() - 1) + " lines more)" : "") +
+                                 ": the list is not used");
     return keys;
 }
 
@@ -169,7 +175,7 @@ RunFileSummary WriteHorseRunFiles(const std::vector<std::string>& horseList,
         if (!IsValidKettoNum(kettoNum)) {
             // It would name a file outside the folder, or no file at all.
             common::LogError(step, "registration number \"" + kettoNum + "\" of " + std::string(kHorseList) +
-                                       " is not ten letters or digits: no run file");
+                                       " is not ten digits: no run file");
             ++summary.horsesPassedOver;
             continue;
         }

@@ -35,13 +35,15 @@ void BlankZeros(std::span<char> bytes);
 /// memory are joined into one, so that a file's records written in their order go in few pieces.
 std::vector<std::string_view> JoinAdjacent(std::span<const std::string_view> records);
 
-/// A registration number that may name a file: ten ASCII letters or digits.
+/// A registration number as the records hold it, which may name a file: ten ASCII digits.
 bool IsValidKettoNum(std::string_view kettoNum);
 
 /// AppFolder/UMAGOTOTHISWEEKN/<kettoNum>.dat. The caller checks the key with IsValidKettoNum.
 std::filesystem::path HorseRunFilePath(std::string_view kettoNum);
 
-/// The values of a key list file in file order, quotes removed; a missing file gives none.
+/// The values of a key list file in file order, quotes removed; a missing file gives none. A list
+/// found damaged (a line cut short or without its CR LF, a line of more or fewer values than one
+/// key, a key that cannot be read) throws, naming the file and the line: it is not used.
 std::vector<std::string> ReadKeyList(const std::filesystem::path& path);
 
 /// Writes a key list file (each key in double quotes, CR LF) through a scratch file and a rename.

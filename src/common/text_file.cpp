@@ -414,6 +414,60 @@ double WrittenFieldReader::NextNumber() {
     return Next(v) ? Val(v) : 0.0;
 }
 
+WrittenLines::WrittenLines(WrittenFieldReader values, std::string_view step, std::string_view file)
+    : reader_(std::move(values)), step_(step), file_(file) {}
+
+WrittenLines WrittenLines::FromFile(const fs::path& path, std::string_view step, std::string_view file) {
+    WrittenFieldReader values = WrittenFieldReader::FromFile(path);
+    if (!step.empty()) values.LogUnreadableFields(step, file);
+    return WrittenLines(std::move(values), step, file);
+}
+
+bool WrittenLines::Next() {
+    values_.clear();
+    std::string_view value;
+    if (!reader_.Next(value)) return false;
+    line_ = reader_.Line();
+    values_.push_back(value);
+    const bool kindUnreadable = reader_.Unreadable();
+    while (!reader_.LineRead() && reader_.Next(value)) values_.push_back(value);
+    if (reader_.ContentRead()) {
+        // The writer ends every line in CR LF: the file was cut inside this line.
+        Tell("the file ends inside this line (no CR LF after it): the line is not read");
+        values_.clear();
+        return false;
+    }
+    // The first value says what the line is (its tag, or the key of a list).
+    if (kindUnreadable) Tell("its first value cannot be read: what the line holds is lost");
+    return true;
+}
+
+bool WrittenLines::Holds(std::string_view kind, std::size_t least, std::size_t most) {
+    const std::size_t held = values_.size();
+    if (held >= least && held <= most) return true;
+    const std::string written = least == most ? std::to_string(least) : (held < least ? "at least " + std::to_string(least)
+                                                                                      : "at most " + std::to_string(most));
+    Tell("a \"" + std::string(kind) + "\" line holds " + std::to_string(held) + (held == 1 ? " value" : " values") +
+         " where it is written with " + written +
+         (held < least ? ": values are lost" : ": it runs into the next line"));
+    return false;
+}
+
+std::optional<double> WrittenLines::Number(std::size_t i, std::string_view what) {
+    const auto number = StrictNumber(Value(i));
+    if (!number) Tell("its " + std::string(what) + " \"" + std::string(Value(i)) + "\" is not a number");
+    return number;
+}
+
+void WrittenLines::Tell(std::string_view reason) {
+    if (lineTold_ == line_ && told_ > 0) return;
+    lineTold_ = line_;
+    ++told_;
+    const std::string text = file_ + " line " + std::to_string(line_) + ": " + std::string(reason);
+    if (firstTold_.empty()) firstTold_ = text;
+    if (!step_.empty()) LogError(step_, text);
+}
+
 std::vector<std::string> SplitLines(std::string_view content) {
     const std::vector<std::string_view> lines = LineViews(content);
     return {lines.begin(), lines.end()};

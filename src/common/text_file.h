@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -114,6 +115,11 @@ public:
     int Line() const { return fieldLine_; }
     /// How many values read so far could not be read.
     int UnreadableFields() const { return unreadableFields_; }
+    /// Whether the value read last was the last of its line.
+    bool LineRead() const;
+    /// Whether the value read last ended the content: no line end follows it.
+    bool ContentRead() const { return pos_ == size_; }
+
     /// From now on every value that cannot be read is logged under `step`, naming `file` and the
     /// line; `firstLine` is the file's line number of the content's first line.
     void LogUnreadableFields(std::string_view step, std::string_view file, int firstLine = 1);
@@ -123,7 +129,6 @@ public:
 
 private:
     int SkipPlainLines(std::span<const std::string_view> tags, int budget);
-    bool LineRead() const;
 
     std::string content_;
     std::size_t size_;  // the content is content_'s first size_ bytes
@@ -137,6 +142,58 @@ private:
     std::string logStep_;
     std::string logFile_;
     int lineOffset_ = 0;
+};
+
+/// A text file that the program writes and reads back (the stored day files, the day-key list,
+/// the week's key lists), read line by line: each line's values are its own, and a read never
+/// goes on into the next line. What shows the file damaged is told: logged under the step with the
+/// file and line, and counted (Told), so that the reader can leave the file unused. A last line
+/// without its CR LF, or whose first value (what the line is) cannot be read, is told by Next; a
+/// line with fewer or more values than its kind, by Holds; a value that should be a number and is
+/// not, by Number. Lines holding nothing are passed over, and any value that cannot be read is
+/// logged and counted by the field reader, as it always is.
+class WrittenLines {
+public:
+    /// `step` empty: nothing is logged, and the first reason told is kept (FirstTold) for the
+    /// caller to pass on.
+    WrittenLines(WrittenFieldReader values, std::string_view step, std::string_view file);
+    /// Reads a whole file; a missing file gives no lines.
+    static WrittenLines FromFile(const std::filesystem::path& path, std::string_view step, std::string_view file);
+
+    /// Moves to the next line; false at the end of the file, or at a last line that the file ends
+    /// inside (no CR LF after it): that line is told and not given.
+    bool Next();
+    /// The values of the line, as views that last as long as the reader.
+    std::span<const std::string_view> Values() const { return values_; }
+    /// Value i of the line (0: its first); "" past its end.
+    std::string_view Value(std::size_t i) const { return i < values_.size() ? values_[i] : std::string_view(); }
+    /// The file's line number of the line.
+    int Line() const { return line_; }
+    /// Whether the line holds from `least` to `most` values, as a line of `kind` is written; one
+    /// with fewer lost values, one with more ran into the next line: either is told.
+    bool Holds(std::string_view kind, std::size_t least, std::size_t most = std::numeric_limits<std::size_t>::max());
+    /// Value i read as a number, the `what` of the line; one that is not a number is told.
+    std::optional<double> Number(std::size_t i, std::string_view what);
+    /// Tells that the line is damaged, and why; a line is told once.
+    void Tell(std::string_view reason);
+    /// How many lines were told.
+    int Told() const { return told_; }
+    /// What was told first, with the file and line; "" when nothing was.
+    const std::string& FirstTold() const { return firstTold_; }
+    /// Values that could not be read (each logged by the field reader when it logs them).
+    int UnreadableFields() const { return reader_.UnreadableFields(); }
+    /// The buffer that held the content, for the next file's read.
+    std::string Release() && { return std::move(reader_).Release(); }
+
+private:
+    WrittenFieldReader reader_;
+    std::string step_;
+    std::string file_;
+    std::vector<std::string_view> values_;
+    int line_ = 0;
+    int lineTold_ = 0;  // the line told last
+    int told_ = 0;
+    std::string firstTold_;
 };
 
 /// Splits content into lines at CR LF (or a lone LF); the line ends are not kept.

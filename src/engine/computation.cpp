@@ -316,7 +316,7 @@ void ReportMissingStatistics(ComputationSummary& summary) {
 }
 
 // The first damaged entry of a list of the week, named with its file and record number; "" when
-// none. The structures step writes each key once, ten letters or digits (a dam not on record as
+// none. The structures step writes each key once, ten digits (a dam not on record as
 // blanks), so an entry that is not, or stands again, is damage.
 std::string DamagedListEntry(std::string_view listFile, const std::vector<std::string>& keys) {
     std::unordered_map<std::string_view, std::size_t> first;
@@ -325,7 +325,7 @@ std::string DamagedListEntry(std::string_view listFile, const std::vector<std::s
         const std::string& key = keys[i];
         const bool blank = key.size() == 10 && key.find_first_not_of(' ') == std::string::npos;
         if (!acquisition::IsValidKettoNum(key) && !blank)
-            return at + "\"" + key + "\" is not ten letters or digits";
+            return at + "\"" + key + "\" is not ten digits";
         if (const auto [it, added] = first.try_emplace(key, i + 1); !added)
             return at + key + " listed again (first as record " + std::to_string(it->second) + ")";
     }

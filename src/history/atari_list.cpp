@@ -27,8 +27,11 @@ constexpr std::string_view kListFile = "TEKICHU/ATARILIST.txt";
 constexpr std::int64_t kBigPayout = 10000;  // yen; a big payout pays more
 constexpr std::size_t kHitFields = 19;
 constexpr std::size_t kPayoutFields = 22;
-// The values that start the report lines read: a race, a hit, and a payout (read after a 馬連 hit only).
-constexpr std::string_view kLineTags[] = {"RC", "AT", "KK"};
+// Values of the report lines read, the tag included: a race, a hit, and a payout (read after a
+// 馬連 hit only; at least its kind and one combination with its payout).
+constexpr std::size_t kRaceLineValues = 12;
+constexpr std::size_t kHitLineValues = 6;
+constexpr std::size_t kPayoutLineValues = 4;
 
 // Fields of the list's lines, numbered from 1 as the file's readers count them (index 0 unused).
 // Values from the reports stay Shift-JIS bytes; the program's own words are encoded once.
@@ -93,12 +96,14 @@ public:
     explicit Collector(const common::CodeTable& codes) : codes_(codes), grid_(AtariGridCaptions()) {}
 
     // The day's lines into the list, its big payouts into the grid, each failure logged in its turn.
-    void Day(const std::string& key, common::WrittenFieldReader& values, const std::exception_ptr& failure) {
+    // A report found damaged gives nothing: the list stays as it was.
+    void Day(const std::string& key, common::WrittenLines& lines, const std::exception_ptr& failure) {
         if (LogReadFailure(kAtariListStep, failure)) {
             ++passedOver_;
             return;
         }
         ++days_;
+        const Taken before{f_, umarenHit_, out_.size(), hitLines_, payoutLines_, bigPayouts_};
         const Words& w = Cp932Words();
         f_[1] = key.substr(0, 4) + w.year;
         f_[2] = key.substr(4, 2) + w.month;
@@ -107,23 +112,31 @@ public:
         f_[5] = key.substr(10, 2) + w.meeting;
         f_[6] = key.substr(12, 2) + w.day;
         umarenHit_ = false;
-        std::string_view tag;  // a view into the report, read value by value
-        bool whole = true;
         int races = 0;  // "RC" lines
-        while (whole && values.NextTag(umarenHit_ ? std::span(kLineTags) : std::span(kLineTags).first(2), tag)) {
+        while (lines.Next()) {
+            const std::string_view tag = lines.Value(0);
             if (tag == "RC") {
                 ++races;
-                whole = ReadRace(values);
+                ReadRace(lines);
             } else if (tag == "AT") {
-                whole = ReadHit(values);
-            } else {
-                whole = ReadPayout(values);
+                ReadHit(lines);
+            } else if (tag == "KK" && umarenHit_) {
+                ReadPayout(lines);
             }
         }
-        passedOver_ += values.UnreadableFields();
-        if (!whole) PassOver("TEKICHU/" + key + std::string(kReport) + ": the file ends inside a line");
+        passedOver_ += lines.UnreadableFields() + lines.Told();
+        if (lines.Told() > 0) {
+            TakeBack(before);
+            keepList_ = true;
+            common::LogError(kAtariListStep, "TEKICHU/" + key + std::string(kReport) + " is damaged: its hits are not read, and " +
+                                                 std::string(kListFile) + " is kept as it was");
+            return;
+        }
         if (races == 0) PassOver("TEKICHU/" + key + std::string(kReport) + " holds no race: the day's hits are not in ATARILIST.txt");
     }
+
+    // A day's report was found damaged: the list would lose its hits.
+    bool KeepList() const { return keepList_; }
 
     void CountFailure() { ++passedOver_; }
 
@@ -145,54 +158,58 @@ private:
         ++passedOver_;
     }
 
-    // The next values of the line into `v`; false when the file ends before them.
-    static bool Take(common::WrittenFieldReader& values, std::span<std::string> v) {
-        for (std::string& value : v)
-            if (!values.Next(value)) return false;
-        return true;
+    // What the days before took up, for a day whose report is found damaged to give back.
+    struct Taken {
+        Fields fields;
+        bool umarenHit;
+        std::size_t out;
+        int hitLines, payoutLines, bigPayouts;
+    };
+
+    void TakeBack(const Taken& before) {
+        f_ = before.fields;
+        umarenHit_ = before.umarenHit;
+        out_.resize(before.out);
+        hitLines_ = before.hitLines;
+        payoutLines_ = before.payoutLines;
+        for (int row = before.bigPayouts + 1; row <= bigPayouts_ && row < kAtariGridRows; ++row)
+            for (int col = 0; col < kAtariGridCols; ++col) grid_.SetText(row, col, std::string());
+        bigPayouts_ = before.bigPayouts;
     }
 
-    bool ReadRace(common::WrittenFieldReader& values) {
-        std::array<std::string, 11> v;
-        if (!Take(values, std::span(v).first(1))) return false;
-        // A race line without a race number leaves the race as it was; its other values are passed
-        // over with the rest.
-        if (v[0].empty()) return true;
-        if (!Take(values, std::span(v).subspan(1))) return false;
-        f_[7] = v[2] + "R";
-        f_[8] = v[3].empty() ? v[4] : v[3];
-        for (std::size_t i = 9; i <= 15; ++i) f_[i] = v[i - 5];
-        return true;
+    void ReadRace(common::WrittenLines& lines) {
+        if (!lines.Holds("RC", kRaceLineValues, kRaceLineValues)) return;
+        // A race line without a race number leaves the race as it was.
+        if (lines.Value(1).empty()) return;
+        f_[7] = std::string(lines.Value(3)) + "R";
+        f_[8] = lines.Value(4).empty() ? lines.Value(5) : lines.Value(4);
+        for (std::size_t i = 9; i <= 15; ++i) f_[i] = lines.Value(i - 4);
     }
 
-    bool ReadHit(common::WrittenFieldReader& values) {
-        std::array<std::string, 5> v;
-        if (!Take(values, v)) return false;
-        const auto code = common::DigitsValue(v[1]).value_or(0);
+    void ReadHit(common::WrittenLines& lines) {
+        if (!lines.Holds("AT", kHitLineValues, kHitLineValues)) return;
+        const auto code = common::DigitsValue(lines.Value(2)).value_or(0);
         f_[16] = code >= 1 && code <= 7 ? Cp932Words().bets[static_cast<std::size_t>(code)] : std::string();
         if (code == 1) umarenHit_ = true;
-        f_[17] = v[2];
-        f_[18] = v[3];
-        f_[19] = v[4];
+        f_[17] = lines.Value(3);
+        f_[18] = lines.Value(4);
+        f_[19] = lines.Value(5);
         AppendLine(out_, f_, kHitFields);
         ++hitLines_;
         const auto payout = IntegerPayout(f_[19]);
         if (payout && *payout > kBigPayout) BigPayout();
-        return true;
     }
 
-    bool ReadPayout(common::WrittenFieldReader& values) {
-        std::array<std::string, 3> v;
-        if (!Take(values, v)) return false;
-        const auto kind = common::DigitsValue(v[0]).value_or(0);
-        if (kind < 1 || kind > 3) return true;
+    void ReadPayout(common::WrittenLines& lines) {
+        if (!lines.Holds("KK", kPayoutLineValues)) return;
+        const auto kind = common::DigitsValue(lines.Value(1)).value_or(0);
+        if (kind < 1 || kind > 3) return;
         if (kind == 3) umarenHit_ = false;
         f_[20] = Cp932Words().payouts[static_cast<std::size_t>(kind)];
-        f_[21] = v[1];
-        f_[22] = v[2];
+        f_[21] = lines.Value(2);
+        f_[22] = lines.Value(3);
         AppendLine(out_, f_, kPayoutFields);
         ++payoutLines_;
-        return true;
     }
 
     // The grid has rows for 4,999 big payouts; later ones are counted and in the file only.
@@ -217,20 +234,33 @@ private:
     bool umarenHit_ = false;
     std::string out_;
     int hitLines_ = 0, payoutLines_ = 0, bigPayouts_ = 0, days_ = 0, passedOver_ = 0;
+    bool keepList_ = false;
 };
 
 // Days of the day-key list whose report is gone, each logged: the list written without them
 // would lose their hits, as the index rebuild would lose their races. `found`: the reports listed.
 bool ListedReportsMissing(const std::vector<std::string>& found, Collector& collector) {
-    std::string listed;
-    if (!common::PassOver(kAtariListStep, [&] { listed = common::ReadFileBytes(common::AppPath(kDayKeyList)); })) {
+    std::vector<std::string> listed;
+    int told = 0;
+    if (!common::PassOver(kAtariListStep, [&] {
+            common::WrittenLines lines = common::WrittenLines::FromFile(common::AppPath(kDayKeyList), kAtariListStep, kDayKeyList);
+            while (lines.Next())
+                if (lines.Holds("day key", 1, 1)) listed.emplace_back(lines.Value(0));
+            told = lines.Told();
+        })) {
         collector.CountFailure();
         return false;
     }
-    std::set<std::string> told(found.begin(), found.end());
+    if (told > 0) {
+        // Days the list may have lost cannot be looked for.
+        common::LogError(kAtariListStep, std::string(kDayKeyList) + " is damaged: " + std::string(kListFile) + " is kept as it was");
+        for (int i = 0; i < told; ++i) collector.CountFailure();
+        return true;
+    }
+    std::set<std::string> seen(found.begin(), found.end());
     bool missing = false;
-    for (const std::string& key : common::SplitLines(listed)) {
-        if (!InScanRange(key) || !told.insert(key).second) continue;
+    for (const std::string& key : listed) {
+        if (!InScanRange(key) || !seen.insert(key).second) continue;
         common::LogError(kAtariListStep, "TEKICHU/" + key + std::string(kReport) + " is missing: " + std::string(kListFile) +
                                              " is kept as it was");
         collector.CountFailure();
@@ -279,13 +309,15 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
     std::string buffer;  // each day's report in turn
     for (std::size_t day = 0; day < keys.size(); ++day) {
         std::exception_ptr failure;
-        common::WrittenFieldReader values = ReadStoredDay(keys[day], kReport, kAtariListStep, buffer, failure);
+        common::WrittenLines lines(ReadStoredDay(keys[day], kReport, kAtariListStep, buffer, failure), kAtariListStep,
+                                   "TEKICHU/" + keys[day] + std::string(kReport));
         MeetDay(host, scan, keys, day);
-        if (!common::PassOver(kAtariListStep, [&] { collector.Day(keys[day], values, failure); })) collector.CountFailure();
-        buffer = std::move(values).Release();
+        if (!common::PassOver(kAtariListStep, [&] { collector.Day(keys[day], lines, failure); })) collector.CountFailure();
+        buffer = std::move(lines).Release();
     }
 
-    const bool keepList = folder == TekichuFolder::Listed && ListedReportsMissing(keys, collector);
+    const bool missing = folder == TekichuFolder::Listed && ListedReportsMissing(keys, collector);
+    const bool keepList = missing || collector.KeepList();
     std::string content;
     AtariList list = collector.Finish(content);
     if (!codes.FileFound() || codes.RowsDropped() > 0 || codes.Damaged()) ++list.passedOver;

@@ -27,9 +27,9 @@ namespace {
 constexpr std::string_view kStep = "TGFの外部指数作成";
 constexpr int kSlots = 19;
 constexpr int kHorseLineReads = 1000;
-// The report's values that start a race, and a horse line or the end of a race's horse lines.
-constexpr std::string_view kRaceTag[] = {"RC"};
-constexpr std::string_view kHorseTags[] = {"HS", "Q1"};
+// Values of a result report's race line and horse line, the tag included.
+constexpr std::size_t kRaceLineValues = 12;
+constexpr std::size_t kHorseLineValues = 17;
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -49,12 +49,10 @@ std::optional<float> PredictedSeconds(std::string_view time) {
 struct Slots {
     std::optional<supplementary::SpeedEntry> slot[kSlots + 1];
 
-    void Fill(std::string_view horse, std::string_view rank, std::string_view time, std::int32_t distance) {
-        const auto h = common::StrictNumber(horse);
-        const auto r = common::StrictNumber(rank);
-        if (!h || *h < 1 || *h > kSlots || *h != std::floor(*h) || !r) return;
+    void Fill(double horse, double rank, std::string_view time, std::int32_t distance) {
+        if (horse < 1 || horse > kSlots || horse != std::floor(horse)) return;
         supplementary::SpeedEntry entry;
-        entry.Rank = common::CInt(*r);
+        entry.Rank = common::CInt(rank);
         // A time that is not M.SS.hh (an empty time of a horse number without a runner, a garbled
         // one) or that gives no seconds is speed 0, as the weekly writer writes such a number.
         const auto seconds = PredictedSeconds(time);
@@ -62,7 +60,7 @@ struct Slots {
             const double speed = std::floor(static_cast<double>(distance) * 3600.0 / static_cast<double>(*seconds));
             entry.Speed = speed > 0 ? static_cast<std::uint64_t>(speed) : 0;
         }
-        slot[static_cast<int>(*h)] = entry;
+        slot[static_cast<int>(horse)] = entry;
     }
 
     // Horse numbers from 1 up to the first without a horse line.
@@ -85,14 +83,37 @@ class Rebuild {
 public:
     explicit Rebuild(common::Host& host) : host_(host) {}
 
-    // The day's races into the files, each logged and shown as it is read.
-    void Day(const std::string& key, common::WrittenFieldReader& in, const std::exception_ptr& failure) {
+    // The day's races into the files, each logged and shown as it is read. A report found
+    // damaged gives none: the index and its date's file stay as they were.
+    void Day(const std::string& key, common::WrittenLines& in, const std::exception_ptr& failure) {
         const bool unreadable = LogReadFailure(kStep, failure);
         if (unreadable) ++result.passedOver;
         dayRaces_ = 0;
-        std::string_view value;  // a view into the file's content, read value by value
-        while (in.NextTag(kRaceTag, value)) Race(key, in);
-        result.passedOver += in.UnreadableFields();
+        day_ = DayRead();
+        currentKey_ = key;
+        std::optional<RaceRead> race;
+        while (in.Next()) {
+            const std::string_view tag = in.Value(0);
+            if (race && HorseLine(in, *race)) continue;
+            if (race) {
+                Race(key, *race);
+                race.reset();
+            }
+            if (tag == "RC" && in.Holds("RC", kRaceLineValues, kRaceLineValues)) race = StartRace(in);
+        }
+        if (race) Race(key, *race);
+        result.passedOver += in.UnreadableFields() + in.Told();
+        if (in.Told() > 0) {
+            keptDates_.insert(key.substr(0, 8));
+            keepRaceIds_ = true;
+            common::LogError(kStep, "TEKICHU/" + key + "lupRCM.txt is damaged: its races are not read, and SOKUDO/RACEID.txt and " +
+                                        supplementary::SokudoHrCsv(key.substr(0, 8)) + " are kept as they were");
+            return;
+        }
+        raceIds_ += day_.raceIds;
+        result.races += day_.races;
+        if (currentFile_) *currentFile_ += day_.speedLines;
+        result.speedLines += day_.speedCount;
         if (dayRaces_ > 0 || unreadable) return;
         if (!StoredDayFileExists(key, "lupRCM.txt")) {
             // Without its report a listed day's races would drop out of the index: the index and
@@ -151,53 +172,79 @@ private:
         ++result.passedOver;
     }
 
-    void Race(const std::string& key, common::WrittenFieldReader& in) {
+    // What a race's lines hold, from its "RC" line to the end of its horse lines.
+    struct RaceRead {
+        std::string raceNum;
+        std::string distanceText;
+        Slots slots;
+        int reads = kHorseLineReads;
+    };
+
+    // A race's day takes up its lines only when the whole report is read sound.
+    struct DayRead {
+        std::string raceIds;
+        std::string speedLines;
+        int races = 0;
+        int speedCount = 0;
+    };
+
+    RaceRead StartRace(common::WrittenLines& in) {
         if (dayRaces_++ == 0) {
             // Days of one date share its file, started afresh at the date's first race in the pass.
-            const std::string date = key.substr(0, 8);
+            const std::string date = currentKey_.substr(0, 8);
             if (date != currentDate_) {
                 currentDate_ = date;
                 currentFile_ = &speedFiles_[date];
                 currentFile_->clear();
             }
         }
-        std::string rc[10];
-        for (int v = 1; v <= 9; ++v) in.Next(rc[v]);
-        const std::string& raceNum = rc[3];
+        RaceRead race;
+        race.raceNum = in.Value(3);
+        race.distanceText = in.Value(9);
+        // The values after the 9th count toward the horse lines' reads.
+        race.reads -= static_cast<int>(in.Values().size()) - 10;
+        return race;
+    }
 
-        Slots slots;
-        std::string_view value;
-        const auto distanceValue = common::StrictNumber(rc[9]);
-        const std::int32_t distance = distanceValue ? common::CInt(*distanceValue) : 0;
-        int reads = kHorseLineReads;
-        while (in.NextTag(kHorseTags, value, reads) && value != "Q1") {
-            // A horse line's 3rd and 4th values are the horse number and the rank, its 13th the
-            // predicted time.
-            std::string_view horse, rank, time;
-            in.Skip(2);
-            in.Next(horse);
-            in.Next(rank);
-            in.Skip(8);
-            in.Next(time);
-            slots.Fill(horse, rank, time, distance);
+    // The line, read as one of the race's horse lines; false when the horse lines have ended
+    // before it ("Q1", or the reads used up), and it is a line of its own.
+    bool HorseLine(common::WrittenLines& in, RaceRead& race) {
+        const std::string_view tag = in.Value(0);
+        const int values = static_cast<int>(in.Values().size());
+        if (race.reads <= 0 || tag == "Q1") return false;
+        if (tag != "HS") {
+            race.reads -= values;
+            return true;
         }
+        // A horse line's 3rd and 4th values are the horse number and the rank, its 13th the
+        // predicted time; the values after the 13th count toward the reads.
+        race.reads -= 1 + std::max(0, values - 14);
+        if (!in.Holds("HS", kHorseLineValues, kHorseLineValues)) return true;
+        const auto horse = in.Number(3, "horse number");
+        const auto rank = horse ? in.Number(4, "rank") : std::nullopt;
+        if (!horse || !rank) return true;
+        const auto distance = common::StrictNumber(race.distanceText);
+        race.slots.Fill(*horse, *rank, in.Value(13), distance ? common::CInt(*distance) : 0);
+        return true;
+    }
 
-        if (raceNum.size() != 2 || !common::IsDigits(raceNum)) {
-            PassOver("day " + key + ": a race whose race number is not two digits: \"" + raceNum + "\"");
+    void Race(const std::string& key, const RaceRead& race) {
+        if (race.raceNum.size() != 2 || !common::IsDigits(race.raceNum)) {
+            PassOver("day " + key + ": a race whose race number is not two digits: \"" + race.raceNum + "\"");
             return;
         }
-        const std::string raceId = key + raceNum;
-        raceIds_ += raceId + "\r\n";
-        ++result.races;
+        const std::string raceId = key + race.raceNum;
+        day_.raceIds += raceId + "\r\n";
+        ++day_.races;
         host_.setStatus(common::StatusBox::Text6, raceId + "TGFの外部指数作成中");
-        if (!distanceValue) {
-            PassOver("race " + raceId + ": its distance is no number: \"" + rc[9] + "\"");
+        if (!common::StrictNumber(race.distanceText)) {
+            PassOver("race " + raceId + ": its distance is no number: \"" + race.distanceText + "\"");
             return;
         }
-        const auto entries = slots.Line();
+        const auto entries = race.slots.Line();
         if (entries.empty()) return;
-        *currentFile_ += supplementary::SokudoLine(raceId, entries);
-        ++result.speedLines;
+        day_.speedLines += supplementary::SokudoLine(raceId, entries);
+        ++day_.speedCount;
     }
 
     common::Host& host_;
@@ -208,6 +255,8 @@ private:
     std::string currentDate_;          // the date of the last day that had a race
     std::string* currentFile_ = nullptr;
     int dayRaces_ = 0;                 // "RC" lines of the day, written or passed over
+    DayRead day_;                      // the day's races, taken up when its report is sound
+    std::string currentKey_;           // the day being read
 };
 
 }  // namespace
@@ -228,22 +277,34 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     const std::filesystem::path listFile = common::AppPath(kDayKeyList);
     const bool listRead = common::PassOver(kStep, [&] { list = common::ReadFileBytes(listFile); });
     if (!listRead) rebuild.KeepRaceIds(std::string(kDayKeyList) + " cannot be read");
-    const std::vector<std::string> lines = common::SplitLines(list);
+    // The list's lines, each with its line number; a list found damaged is not used.
+    std::vector<std::pair<int, std::string>> lines;
+    common::WrittenLines listLines(common::WrittenFieldReader(std::move(list)), kStep, kDayKeyList);
+    while (listLines.Next())
+        if (listLines.Holds("day key", 1, 1)) lines.emplace_back(listLines.Line(), listLines.Value(0));
+    if (listLines.Told() > 0) {
+        rebuild.result.passedOver += listLines.Told();
+        rebuild.KeepRaceIds(std::string(kDayKeyList) + " is damaged: no day of it is read");
+        lines.clear();
+    }
     std::vector<std::string> keys;
     std::vector<std::size_t> keyLines;  // where each key stands in `lines`
     std::set<std::string> listed;
     std::set<std::size_t> repeatedLines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() != 14 || !common::IsDigits(lines[i])) continue;
-        if (!listed.insert(lines[i]).second) {
+        const std::string& text = lines[i].second;
+        if (text.size() != 14 || !common::IsDigits(text)) continue;
+        if (!listed.insert(text).second) {
             repeatedLines.insert(i);
             continue;
         }
-        keys.push_back(lines[i]);
+        keys.push_back(text);
         keyLines.push_back(i);
     }
-    const auto badLine = [&](std::size_t i) { rebuild.BadLine(i + 1, lines[i], repeatedLines.contains(i)); };
-    if (keys.empty() && listRead && HoldsStoredDays()) {
+    const auto badLine = [&](std::size_t i) {
+        rebuild.BadLine(static_cast<std::size_t>(lines[i].first), lines[i].second, repeatedLines.contains(i));
+    };
+    if (keys.empty() && listRead && listLines.Told() == 0 && HoldsStoredDays()) {
         std::error_code ec;
         rebuild.KeepRaceIds(std::string(kDayKeyList) +
                             (std::filesystem::exists(listFile, ec) ? " holds no day key" : " is missing") +
@@ -254,7 +315,8 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     std::string buffer;  // each day's report in turn
     for (std::size_t day = 0; day < keys.size(); ++day) {
         std::exception_ptr failure;
-        common::WrittenFieldReader in = ReadStoredDay(keys[day], "lupRCM.txt", kStep, buffer, failure);
+        common::WrittenLines in(ReadStoredDay(keys[day], "lupRCM.txt", kStep, buffer, failure), kStep,
+                                "TEKICHU/" + keys[day] + "lupRCM.txt");
         for (; line < keyLines[day]; ++line) badLine(line);
         ++line;
         rebuild.Day(keys[day], in, failure);

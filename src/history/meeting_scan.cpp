@@ -53,18 +53,21 @@ std::string DateStatus(std::string_view key) {
     return text;
 }
 
-// The day title: the first six values of tekichu.txt, empty when the file holds none (`held`
-// false).
-std::vector<std::string> DayTitle(const fs::path& file, const std::string& relative, int& unreadable, bool& held) {
-    common::WrittenFieldReader reader(common::ReadFileBytes(file));
-    reader.LogUnreadableFields(kStep, relative);
+// The day title: the six values of tekichu.txt's first line, empty when the file holds none
+// (`held` false). A file found damaged is told (`damaged`).
+std::vector<std::string> DayTitle(const fs::path& file, const std::string& relative, int& unreadable, bool& held,
+                                  bool& damaged) {
+    common::WrittenLines lines = common::WrittenLines::FromFile(file, kStep, relative);
     std::vector<std::string> title(6);
-    held = false;
-    for (auto& value : title) {
-        if (!reader.Next(value)) break;
-        held = true;
+    held = lines.Next();
+    // A title whose first value is empty is a day the list never shows, whatever follows.
+    if (held && (lines.Value(0).empty() || lines.Holds("title", title.size(), title.size())))
+        for (std::size_t i = 0; i < title.size(); ++i) title[i] = lines.Value(i);
+    // The rest is read for its line ends only: a file cut short is not the day the batch wrote.
+    while (lines.Next()) {
     }
-    unreadable += reader.UnreadableFields();
+    unreadable += lines.UnreadableFields() + lines.Told();
+    damaged = lines.Told() > 0;
     return title;
 }
 
@@ -158,7 +161,15 @@ PastDayList ScanTekichuDays(common::Host& host) {
         const bool read = common::PassOver(kStep, [&] {
             const std::string relative = "TEKICHU/" + key + "tekichu.txt";
             bool held = false;
-            const auto title = DayTitle(common::AppPath(relative), relative, days.passedOver, held);
+            bool damaged = false;
+            const auto title = DayTitle(common::AppPath(relative), relative, days.passedOver, held, damaged);
+            if (damaged) {
+                // Listed from a damaged file, the day would show a title it was not written with.
+                common::LogError(kStep, relative + " is damaged: the day is not listed, and " + std::string(kDayKeyList) +
+                                            " is kept as it was");
+                keepList = true;
+                return;
+            }
             if (!held) {
                 // An emptied day file cannot be listed; a day-key list written without the day
                 // would drop it from the index as well.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -34,6 +35,39 @@ struct PlaceCase {
     std::vector<Placement> placements;  // tagged p1, p2, ... in this order
     Strings after;
 };
+
+// A key list is read whole or not at all: one found damaged throws, naming the file and the line.
+TEST(KeyList, ADamagedListIsNotUsed) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string thrown;  // "" for a list read
+    };
+    const Case cases[] = {
+        {"sound", "\"2016100001\"\r\n\"2016100002\"\r\n", ""},
+        {"cut inside a line", "\"2016100001\"\r\n\"20161", "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
+        {"the last line without its CR LF", "\"2016100001\"\r\n\"2016100002\"",
+         "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
+        {"a line whose end was blanked", "\"2016100001\"  \"2016100002\"\r\n",
+         "KETTONUMTHISWEEKN.dat line 1: its first value cannot be read"},
+        {"two keys on a line", "\"2016100001\",\"2016100002\"\r\n", "KETTONUMTHISWEEKN.dat line 1: a \"key\" line holds 2 values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        dir.Write("KETTONUMTHISWEEKN.dat", c.content);
+        if (c.thrown.empty()) {
+            EXPECT_EQ(acquisition::ReadKeyList(dir / "KETTONUMTHISWEEKN.dat"), (Strings{"2016100001", "2016100002"}));
+            continue;
+        }
+        try {
+            acquisition::ReadKeyList(dir / "KETTONUMTHISWEEKN.dat");
+            ADD_FAILURE() << "read as a sound list";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.thrown), std::string::npos) << e.what();
+        }
+    }
+}
 
 TEST(HorseRuns, PlacesEachVersionByTheRunFileRule) {
     const std::vector<PlaceCase> cases = {

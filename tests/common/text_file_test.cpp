@@ -554,6 +554,66 @@ TEST(WrittenFields, ReaderOfABufferReadsItsSizeOnlyAndHandsTheBufferBack) {
     EXPECT_FALSE(whole.Next(value));
 }
 
+// Each line's values are its own; what shows the file damaged is told with the file and line, and
+// the file's lines past a cut are not given.
+TEST(WrittenLines, LinesAreReadBoundAndDamageIsTold) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::size_t least, most;                      // values a line is written with
+        std::vector<std::vector<std::string>> lines;  // what Next gives
+        std::string told;                             // "" for nothing
+    };
+    const Case cases[] = {
+        {"sound", "\"a\",\"1\"\r\n\r\n\"b\",2\r\n", 2, 2, {{"a", "1"}, {"b", "2"}}, ""},
+        {"lone LF line ends", "\"a\",1\n\"b\",2\n", 2, 2, {{"a", "1"}, {"b", "2"}}, ""},
+        {"the last line without its CR LF", "\"a\",1\r\n\"b\",2", 2, 2, {{"a", "1"}},
+         "x.txt line 2: the file ends inside this line (no CR LF after it): the line is not read"},
+        {"cut inside a quoted value", "\"a\",1\r\n\"b\",\"2", 2, 2, {{"a", "1"}}, "x.txt line 2: the file ends inside this line"},
+        {"a line of fewer values", "\"a\",1\r\n\"b\"\r\n\"c\",3\r\n", 2, 2, {{"a", "1"}, {"b"}, {"c", "3"}},
+         "x.txt line 2: a \"k\" line holds 1 value where it is written with 2: values are lost"},
+        {"a line that runs into the next", "\"a\",1  \"b\",2\r\n", 2, 2, {{"a", "1  \"b\"", "2"}},
+         "x.txt line 1: a \"k\" line holds 3 values where it is written with 2: it runs into the next line"},
+        {"separators blanked", "\"a\" \"1\"\r\n", 2, 2, {{""}},
+         "x.txt line 1: its first value cannot be read: what the line holds is lost"},
+        {"an unreadable value after the first", "\"a\",\"1\"x\r\n", 2, 2, {{"a", ""}}, ""},
+        {"a line of more values than at most", "1,2,3\r\n", 1, 2, {{"1", "2", "3"}},
+         "x.txt line 1: a \"k\" line holds 3 values where it is written with at most 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        common::WrittenLines lines(common::WrittenFieldReader(c.content), "step", "x.txt");
+        std::vector<std::vector<std::string>> read;
+        while (lines.Next()) {
+            read.emplace_back(lines.Values().begin(), lines.Values().end());
+            lines.Holds("k", c.least, c.most);
+        }
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(lines.Told(), c.told.empty() ? 0 : 1);
+        EXPECT_EQ(lines.FirstTold().substr(0, c.told.size()), c.told);
+        const std::string log = dir.Exists("ERRORLOG.txt") ? dir.Read("ERRORLOG.txt") : std::string();
+        EXPECT_EQ(log.find("[step] " + c.told) != std::string::npos, !c.told.empty()) << log;
+    }
+}
+
+TEST(WrittenLines, ANumberThatIsNoneIsToldOncePerLine) {
+    testsupport::TempAppFolder dir;
+    common::WrittenLines lines(common::WrittenFieldReader("\"HS\",\" 3\",\" X\",\"Y\"\r\n\"HS\",\"4\",\"5\",\"6\"\r\n"), "", "f.txt");
+    ASSERT_TRUE(lines.Next());
+    EXPECT_EQ(lines.Number(1, "horse number"), 3.0);
+    EXPECT_FALSE(lines.Number(2, "rank"));
+    EXPECT_FALSE(lines.Number(3, "time"));
+    EXPECT_FALSE(lines.Number(9, "past the end"));
+    EXPECT_EQ(lines.Value(9), "");
+    ASSERT_TRUE(lines.Next());
+    EXPECT_EQ(lines.Number(2, "rank"), 5.0);
+    EXPECT_FALSE(lines.Next());
+    EXPECT_EQ(lines.Told(), 1);
+    EXPECT_EQ(lines.FirstTold(), "f.txt line 1: its rank \" X\" is not a number");
+    EXPECT_FALSE(dir.Exists("ERRORLOG.txt"));  // no step: kept for the caller, not logged
+}
+
 TEST(TextFiles, SplitLines) {
     EXPECT_EQ(common::SplitLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(common::SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));

@@ -241,12 +241,13 @@ TEST_F(AtariListTest, FailuresArePassedOverAndCounted) {
                                                       "\"AT\",\"1\",\"1\"");
     const history::AtariList list = Collect();
     EXPECT_EQ(list.passedOver, 3);
-    EXPECT_EQ(list.hitLines, 1);
-    EXPECT_EQ(list.bigPayouts, 1);
-    EXPECT_EQ(list.tekichuFG.Text(1, 3), "");  // no course names without the table
+    // The report cut short gives no hit.
+    EXPECT_EQ(list.hitLines, 0);
+    EXPECT_EQ(list.bigPayouts, 0);
+    EXPECT_EQ(list.tekichuFG.Text(1, 0), "");
     const std::string log = dir.Read("ERRORLOG.txt");
     EXPECT_NE(log.find("20250309060205lupRCM.txt"), std::string::npos);
-    EXPECT_NE(log.find("ends inside a line"), std::string::npos);
+    EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt line 3: the file ends inside this line"), std::string::npos) << log;
     EXPECT_NE(log.find("CodeTable"), std::string::npos);
     EXPECT_EQ(history::AtariListEndText(list.passedOver), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
     EXPECT_EQ(history::AtariListEndText(0), "過去の的中リスト終了");
@@ -296,6 +297,59 @@ TEST_F(AtariListTest, AReportWithoutARaceIsLoggedAndCounted) {
         EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt holds no race"), std::string::npos) << log;
         EXPECT_EQ(history::AtariListEndText(list.passedOver), "過去の的中リスト終了　エラー1件（ERRORLOG.txt）");
     }
+}
+
+// A report found damaged gives no hit: the list stays as it was and the grid holds the other days'
+// big payouts only; the damage is logged with its file and line, and counted.
+TEST_F(AtariListTest, ADamagedReportKeepsTheList) {
+    dir.Write("JRACODE/CodeTable.csv", common::ToCp932("2001,06,,,中山,,,\r\n"));
+    dir.Write("TEKICHU/20250309060205lupRCM.txt", Rc("01", "a", "1600") + Line({"AT", "1", "1", "x", " 1- 2", "20000"}));
+    // Lines 1 to 5 race 01, 6 its hit, 7 and 8 its payouts; race 02 from line 9, its hit on line 14.
+    const std::string hit = Line({"AT", "1", "1", "x", " 3- 4", "30000"});
+    const auto report = [&](const std::string& secondHit) {
+        return Rc("01", "b", "1200") + RaceBody() + hit + Line({"KK", "1", "01", "230"}) + Line({"KK", "3", "1-2", "560"}) +
+               Rc("02", "c", "1400") + RaceBody() + secondHit + Line({"KK", "1", "02", "150"});
+    };
+    const std::string sound = report(hit);
+    std::string commasBlanked = hit;
+    std::replace(commasBlanked.begin(), commasBlanked.end(), ',', ' ');
+    std::string lineEndBlanked = hit;
+    lineEndBlanked.replace(lineEndBlanked.size() - 2, 2, "  ");
+    struct Case {
+        const char* name;
+        std::string report;
+        std::string logged;
+    };
+    const std::string at = "TEKICHU/20250308060205lupRCM.txt line ";
+    const Case cases[] = {
+        {"cut inside a line", sound.substr(0, sound.size() - 8), at + "15: the file ends inside this line"},
+        {"its last line lost its CR LF", sound.substr(0, sound.size() - 2), at + "15: the file ends inside this line"},
+        {"a hit line whose commas were blanked", report(commasBlanked), at + "14: its first value cannot be read"},
+        {"a hit line that runs into the next", report(lineEndBlanked), at + "14: a \"AT\" line holds 9 values"},
+        {"a race line of fewer values", report(hit).replace(sound.find(",\"1400\""), 0, "\r\n"),
+         at + "9: a \"RC\" line holds 9 values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "ERRORLOG.txt");
+        dir.Write("TEKICHU/20250308060205lupRCM.txt", c.report);
+        dir.Write("TEKICHU/ATARILIST.txt", "old");
+        const history::AtariList list = Collect();
+        EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "old");
+        EXPECT_EQ(list.hitLines, 1);
+        EXPECT_EQ(list.payoutLines, 0);
+        EXPECT_EQ(list.bigPayouts, 1);
+        EXPECT_EQ(list.tekichuFG.Text(1, 9), "20000");
+        EXPECT_EQ(list.tekichuFG.Text(2, 9), "");
+        EXPECT_GE(list.passedOver, 1);
+        EXPECT_NE(history::AtariListEndText(list.passedOver), "過去の的中リスト終了");
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
+    }
+    dir.Write("TEKICHU/20250308060205lupRCM.txt", sound);
+    const history::AtariList whole = Collect();
+    EXPECT_EQ(whole.passedOver, 0);
+    EXPECT_EQ(whole.hitLines, 3);
+    EXPECT_EQ(whole.bigPayouts, 3);
 }
 
 // A day of the day-key list whose report is gone is told, and the list that would lose its hits

@@ -227,10 +227,10 @@ TEST_F(Rebuild, LogLinesAndStatusesComeOutInListOrder) {
 }
 
 TEST_F(Rebuild, HorseLinesThatFillNoSlot) {
-    // Race 01: horse 1's rank is no number, so the line would start at a gap: none. Race 02: horse
+    // Race 01: no horse line for horse 1, so the line would start at a gap: none. Race 02: horse
     // numbers 0 and 20 and a fractional one are no horse numbers; horse 19 without 1 to 18 is cut.
-    Day("20250309060206", RaceHead("01", "", "1600") + Hs("1", "1", " 1", "x", " 1", " 1", "1.35.00") +
-                              Hs("2", "2", " 2", " 1", " 2", " 2", "1.35.00") + Q1() + RaceHead("02", "", "1600") +
+    Day("20250309060206", RaceHead("01", "", "1600") + Hs("2", "2", " 2", " 1", " 2", " 2", "1.35.00") + Q1() +
+                              RaceHead("02", "", "1600") +
                               Hs("1", "1", " 1", " 2", " 1", " 1", "1.35.00") + Hs("2", "1", " 0", " 1", " 1", " 1", "1.35.00") +
                               Hs("3", "1", "20", " 3", " 1", " 1", "1.35.00") + Hs("4", "1", "2.5", " 4", " 1", " 1", "1.35.00") +
                               Hs("5", "1", "19", " 5", " 1", " 1", "1.35.00") + Q1());
@@ -239,6 +239,83 @@ TEST_F(Rebuild, HorseLinesThatFillNoSlot) {
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030906020601\r\n2025030906020602\r\n");
     EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020602,60631,02\r\n");
     EXPECT_EQ(result.passedOver, 0);
+}
+
+// A report or day-key list found damaged is not read: the index and the damaged day's date file
+// stay byte for byte as they were, the damage is logged with its file and line and counted, and the
+// other days' files are rebuilt.
+TEST_F(Rebuild, ADamagedReportOrDayKeyListKeepsTheIndex) {
+    const std::string key = "20250309060206";
+    // Lines 1 and 2 the race head, 3 to 7 horses 1 to 5, 8 "Q1"; race 02 on lines 9 to 16.
+    const auto race = [](const char* raceNum, const std::string& fourth) {
+        std::string text = RaceHead(raceNum, "", "1600");
+        for (int h = 1; h <= 5; ++h) {
+            const std::string n = " " + std::to_string(h);
+            text += h == 4 ? fourth : Hs(std::to_string(h), "1", n, n, n, n, "1.35.00");
+        }
+        return text + Q1();
+    };
+    const std::string horse4 = Hs("4", "1", " 4", " 4", " 4", " 4", "1.35.00");
+    const std::string sound = race("01", horse4) + race("02", horse4);
+    const std::size_t line12 = sound.find(Hs("2", "1", " 2", " 2", " 2", " 2", "1.35.00"), sound.find("\"02\""));
+    std::string commasBlanked = horse4;
+    std::replace(commasBlanked.begin(), commasBlanked.end(), ',', ' ');
+    std::string lineEndBlanked = horse4;
+    lineEndBlanked.replace(lineEndBlanked.size() - 2, 2, "  ");
+    std::string shortLine = horse4;
+    shortLine.replace(shortLine.find(",\"" + common::ToCp932("牡")), std::string::npos, "\r\n");
+
+    struct Case {
+        const char* name;
+        std::string report;
+        std::string list;
+        std::string logged;
+    };
+    const std::string days = key + "\r\n20250301060203\r\n";
+    const std::string at = "TEKICHU/" + key + "lupRCM.txt line ";
+    const Case cases[] = {
+        {"a report cut inside a line", sound.substr(0, line12 + 20), days, at + "12: the file ends inside this line"},
+        {"a report whose last line lost its CR LF", sound.substr(0, sound.size() - 2), days, at + "16: the file ends inside"},
+        {"a horse line whose commas were blanked", race("01", horse4) + race("02", commasBlanked), days,
+         at + "14: its first value cannot be read"},
+        {"a horse line that runs into the next", race("01", lineEndBlanked) + race("02", horse4), days,
+         at + "6: a \"HS\" line holds 33 values where it is written with 17: it runs into the next line"},
+        {"a horse line of fewer values", race("01", shortLine) + race("02", horse4), days,
+         at + "6: a \"HS\" line holds 7 values where it is written with 17: values are lost"},
+        {"a horse number that is not a number", race("01", Hs("4", "1", " X", " 4", " 4", " 4", "1.35.00")) + race("02", horse4),
+         days, at + "6: its horse number \" X\" is not a number"},
+        {"a rank that is not a number", race("01", Hs("4", "1", " 4", " X", " 4", " 4", "1.35.00")) + race("02", horse4), days,
+         at + "6: its rank \" X\" is not a number"},
+        {"a race line of fewer values", sound.substr(0, sound.find(",\"1600\"")) + "\r\n" + sound.substr(sound.find("\r\n") + 2),
+         days, at + "1: a \"RC\" line holds 9 values"},
+        {"a day-key list whose last line lost its CR LF", sound, key + "\r\n20250301060203",
+         "TEKICHU/RACEIDYMDLKN.txt line 2: the file ends inside this line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "ERRORLOG.txt");
+        Day(key, c.report);
+        Day("20250301060203", RaceHead("11", "", "1000") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.00.00") + Q1());
+        dir.Write("TEKICHU/RACEIDYMDLKN.txt", c.list);
+        dir.Write("SOKUDO/RACEID.txt", "2025060706010101\r\n");
+        dir.Write("SOKUDO/HR20250309.csv", "2025030906020601,1,01\r\n");
+        std::filesystem::remove(dir / "SOKUDO/HR20250301.csv");
+
+        const auto result = history::RebuildSokudoFiles(host);
+
+        EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025060706010101\r\n");
+        EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020601,1,01\r\n");
+        const bool listDamaged = c.list.ends_with("3");
+        EXPECT_EQ(dir.Exists("SOKUDO/HR20250301.csv"), !listDamaged);
+        EXPECT_GE(result.passedOver, 1);
+        EXPECT_NE(history::PastResultsEndText(result.passedOver), "過去の予想成績終了");
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
+    }
+    // The sound report gives both races.
+    Day(key, sound);
+    dir.Write("TEKICHU/RACEIDYMDLKN.txt", days);
+    EXPECT_EQ(history::RebuildSokudoFiles(host).passedOver, 0);
+    EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030906020601\r\n2025030906020602\r\n2025030106020311\r\n");
 }
 
 TEST_F(Rebuild, WithoutADayKeyListTheRaceListIsEmptied) {

@@ -1,5 +1,6 @@
 #include "history/meeting_scan.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,38 @@ TEST_F(Folder, ATitleValueThatCannotBeReadIsLeftOutAndLogged) {
     EXPECT_EQ(days.lines, std::vector<std::string>{"2025年03月09日2回6日目                  20250309060206"});
     EXPECT_EQ(days.passedOver, 1);
     EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250309060206tekichu.txt line 1:"), std::string::npos);
+}
+
+// A day file found damaged is not listed with a title cut short or run on: it is told with its
+// file and line, and the day-key list stays as it was.
+TEST_F(Folder, ADamagedDayFileIsToldAndKeepsTheDayKeyList) {
+    const std::string title = TitleLine("2025", "03", "01", "2", "中山", "3");
+    const std::string body = Q("R番号") + "," + Q("馬連") + "\r\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"cut inside its title", title.substr(0, title.size() / 2), "line 1: the file ends inside this line"},
+        {"its last line without its CR LF", title + body.substr(0, body.size() - 2), "line 2: the file ends inside this line"},
+        {"a title of fewer values", title.substr(0, title.find(",")) + "\r\n" + body, "line 1: a \"title\" line holds 1 value"},
+        {"a title that runs into the next line", title.substr(0, title.size() - 2) + "  " + body,
+         "line 1: a \"title\" line holds 7 values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "ERRORLOG.txt");
+        Day("20250309060206", "中山");
+        dir.Write("TEKICHU/20250301060203tekichu.txt", c.file);
+        dir.Write("TEKICHU/RACEIDYMDLKN.txt", "old\r\n");
+        const auto days = history::ScanTekichuDays(host);
+        EXPECT_EQ(days.keys, (std::vector<std::string>{"20250309060206"}));
+        EXPECT_GE(days.passedOver, 1);
+        EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), "old\r\n");
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250301060203tekichu.txt " + c.logged), std::string::npos)
+            << dir.Read("ERRORLOG.txt");
+    }
 }
 
 TEST_F(Folder, ATekichuThatIsNoFolderIsLoggedAndListsNothing) {

@@ -29,10 +29,24 @@ using namespace testsupport;
 
 const std::string kService(testsupport::kTinyWeekServiceFolder);
 
-enum class Damage { Emptied, Removed, Cut, LfLineEnds, BytesAppended, ByteInserted, RecordDuplicated };
-constexpr std::array kDamages = {Damage::Emptied,      Damage::Removed,      Damage::Cut,
-                                 Damage::LfLineEnds,   Damage::BytesAppended, Damage::ByteInserted,
-                                 Damage::RecordDuplicated};
+enum class Damage {
+    Emptied,
+    Removed,
+    Cut,
+    LfLineEnds,
+    BytesAppended,
+    ByteInserted,
+    RecordDuplicated,
+    // Made on the text files the program writes and reads back only (TextFile).
+    CutInsideALine,
+    LastLineEndRemoved,
+    SeparatorsBlanked,
+    NumberMadeALetter,
+};
+constexpr std::array kDamages = {Damage::Emptied,          Damage::Removed,           Damage::Cut,
+                                 Damage::LfLineEnds,       Damage::BytesAppended,     Damage::ByteInserted,
+                                 Damage::RecordDuplicated, Damage::CutInsideALine,    Damage::LastLineEndRemoved,
+                                 Damage::SeparatorsBlanked, Damage::NumberMadeALetter};
 
 const char* NameOf(Damage d) {
     switch (d) {
@@ -43,6 +57,10 @@ const char* NameOf(Damage d) {
         case Damage::BytesAppended: return "bytes appended";
         case Damage::ByteInserted: return "one byte inserted";
         case Damage::RecordDuplicated: return "one record duplicated";
+        case Damage::CutInsideALine: return "cut inside a line";
+        case Damage::LastLineEndRemoved: return "its last CR LF removed";
+        case Damage::SeparatorsBlanked: return "a line's separators blanked";
+        case Damage::NumberMadeALetter: return "a number made a letter";
     }
     return "?";
 }
@@ -79,6 +97,48 @@ std::size_t FixedLength(std::string_view bytes) {
     return records.front().size();
 }
 
+// The text files the program writes and reads back, lines of values ending in CR LF: the stored
+// day files, the day-key list and the week's key lists.
+bool TextFile(const std::string& name) {
+    static const std::regex pattern(
+        "TEKICHU/([0-9]+(lupRCM|tekichu)|RACEIDYMDLKN)\\.txt|(KETTONUM|HAHAHANNUM)THISWEEKN\\.dat");
+    return std::regex_match(name, pattern);
+}
+
+// Where the number values of a line start (a value of digits and points, in quotes or bare, blanks
+// around it), in the line's order.
+std::vector<std::size_t> NumberValues(std::string_view line) {
+    std::vector<std::size_t> starts;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        std::size_t end = line.find(',', at);
+        if (end == std::string_view::npos) end = line.size();
+        std::string_view value = line.substr(at, end - at);
+        std::size_t first = at;
+        while (!value.empty() && (value.front() == ' ' || value.front() == '"')) value.remove_prefix(1), ++first;
+        while (!value.empty() && (value.back() == ' ' || value.back() == '"' || value.back() == '\r' || value.back() == '\n'))
+            value.remove_suffix(1);
+        if (!value.empty() && value.find_first_not_of("0123456789.") == std::string_view::npos &&
+            value.find_first_of("0123456789") != std::string_view::npos)
+            starts.push_back(first);
+        at = end + 1;
+    }
+    return starts;
+}
+
+// The line the line damages are made on: of those holding the most numbers (a stored report's
+// horse lines), the middle one.
+std::size_t ChosenLine(const std::vector<std::string_view>& lines) {
+    std::size_t most = 0;
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t numbers = NumberValues(lines[i]).size();
+        if (numbers > most) most = numbers, chosen.clear();
+        if (numbers == most) chosen.push_back(i);
+    }
+    return chosen[chosen.size() / 2];
+}
+
 struct Damaged {
     bool applies = true;  // false: the damage cannot be made on this file (or would change nothing)
     bool removed = false;
@@ -87,8 +147,14 @@ struct Damaged {
 
 const Damaged kNotMade{false, false, {}};
 
-Damaged DamageBytes(const std::string& bytes, Damage d) {
+Damaged DamageBytes(const std::string& name, const std::string& bytes, Damage d) {
     Damaged out{true, false, bytes};
+    const bool lineDamage = d == Damage::CutInsideALine || d == Damage::LastLineEndRemoved ||
+                            d == Damage::SeparatorsBlanked || d == Damage::NumberMadeALetter;
+    const std::vector<std::string_view> lines = Records(bytes);
+    if (lineDamage && (!TextFile(name) || lines.empty() || !bytes.ends_with("\r\n"))) return kNotMade;
+    const std::size_t chosen = lineDamage ? ChosenLine(lines) : 0;
+    const std::size_t lineAt = lineDamage ? static_cast<std::size_t>(lines[chosen].data() - bytes.data()) : 0;
     switch (d) {
         case Damage::Emptied:
             out.bytes.clear();
@@ -125,6 +191,32 @@ Damaged DamageBytes(const std::string& bytes, Damage d) {
             if (records.empty()) return kNotMade;
             const std::string_view middle = records[records.size() / 2];
             out.bytes.insert(static_cast<std::size_t>(middle.data() - bytes.data()), middle);
+            break;
+        }
+        case Damage::CutInsideALine:
+            // The file ends halfway through a line: what followed it is lost too.
+            out.bytes.resize(lineAt + std::max<std::size_t>(1, (lines[chosen].size() - 2) / 2));
+            break;
+        case Damage::LastLineEndRemoved:
+            out.bytes.resize(bytes.size() - 2);
+            break;
+        case Damage::SeparatorsBlanked: {
+            // The commas of a line, or the line end of a line of one value, as blanks.
+            const std::string_view line = lines[chosen];
+            if (line.find(',') != std::string_view::npos) {
+                for (std::size_t i = 0; i < line.size(); ++i)
+                    if (line[i] == ',') out.bytes[lineAt + i] = ' ';
+            } else {
+                if (chosen + 1 == lines.size()) return kNotMade;
+                out.bytes.replace(lineAt + line.size() - 2, 2, "  ");
+            }
+            break;
+        }
+        case Damage::NumberMadeALetter: {
+            // Of a horse line, its third number: the horse number.
+            const std::vector<std::size_t> numbers = NumberValues(lines[chosen]);
+            if (numbers.empty()) return kNotMade;
+            out.bytes[lineAt + numbers[std::min<std::size_t>(2, numbers.size() - 1)]] = 'X';
             break;
         }
     }
@@ -385,7 +477,7 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                         ++t.excepted;
                         continue;
                     }
-                    const Damaged damaged = DamageBytes(before.at(name), d);
+                    const Damaged damaged = DamageBytes(name, before.at(name), d);
                     if (!damaged.applies) continue;
                     Snapshot start = before;
                     if (damaged.removed) start.erase(name);
