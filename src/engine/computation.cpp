@@ -441,7 +441,8 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
 
     // This week's dams and their statistics.
     std::vector<std::string> dams;
-    Step(summary, [&] { dams = ReadList(acquisition::kDamList, controls); });
+    const bool damsRead = common::PassOver(kComputationStep, [&] { dams = ReadList(acquisition::kDamList, controls); });
+    if (!damsRead) ++summary.stepsPassedOver;
     summary.dams = static_cast<std::int64_t>(dams.size());
     // The predictions read this week's statistics from the subsets: one this run could not write
     // and that stands from an earlier run is the last run's, and no horse is predicted from it.
@@ -455,6 +456,10 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
         if (lastRuns && unmade.Empty()) unmade.Keep(kExFolder, "OPTION1N/" + std::string(subsetFile));
     };
     subset(kHahaumaThisWeekFile, [&] {
+        // A list that could not be read is told above: its subset is not made from nothing.
+        if (!damsRead)
+            throw std::runtime_error(std::string(acquisition::kDamList) + " could not be read: OPTION1N/" +
+                                     std::string(kHahaumaThisWeekFile) + " left as it was");
         WriteSubsetOfList(acquisition::kDamList, dams, kHahaumaFile, kHahaumaThisWeekFile, SireDamStats::kLength,
                           SireDamStats::kKeyWidth, summary.damStatsRecords);
     });

@@ -493,6 +493,10 @@ TEST_F(Computation, DamagedInputsAreNamedAndWhatTheyMakeIsKept) {
         EXPECT_FALSE(s.AllDone());
         const std::string log = folder.Exists("ERRORLOG.txt") ? folder.Read("ERRORLOG.txt") : "";
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        // A list that could not be read is not also said to hold no key.
+        if (c.name != "dam list empty") {
+            EXPECT_EQ(log.find("holds no key"), std::string::npos) << log;
+        }
         EXPECT_EQ(folder.Read("OPTION1N/HAHAUMATHISWEEK.dat") == Stats(402, "2005200000", 'o'), c.subsetKept);
         EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100001EX.dat") == std::string(2603, 'x'), c.expandedKept);
         if (c.name == "a run repeated") {
