@@ -83,9 +83,10 @@ void FixLastEntry(DayBeforeFixSummary& summary);
 /// a file without a race record is left alone)
 /// and, in result mode, RACETHISWEEKN.dat (one quoted RaceKey12 a line, in the order of
 /// HRTHISWEEKN.dat; without a payout record the list stays as it was, logged). Only whole race and
-/// payout records are read and fixed; a damaged one is passed over and logged, and written back as
-/// it was. A payout record whose race key is not twelve digits is passed over, logged and counted
-/// among the damaged records. `progress` gets Int(r x 100 / records) after race record r.
+/// payout records are read and fixed; a damaged one is passed over and logged. A race file found
+/// damaged is not written back: its races stay unfixed, and the fix throws, naming it. A payout
+/// record whose race key is not twelve digits is passed over, logged and counted among the damaged
+/// records. `progress` gets Int(r x 100 / records) after race record r.
 void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(int)>& progress);
 
 /// Button ④: ProgressBar1 to 0, FixLastEntry, FixRaceConditions, Text1 <- "前日固定終了". Failures
