@@ -22,6 +22,18 @@ std::vector<std::string> TakeUnwrittenLogEntries();
 /// compares it before and after its run knows whether it logged a failure. Thread-safe.
 std::uint64_t LoggedFailures() noexcept;
 
+/// One run of a step, and its one verdict: the run ended clean exactly when nothing was logged
+/// (LogError) from its start to its end. Nothing else decides it; a step's counts only fill in
+/// the numbers of its end text.
+class RunVerdict {
+public:
+    RunVerdict() noexcept : loggedAtStart_(LoggedFailures()) {}
+    bool Clean() const noexcept { return LoggedFailures() == loggedAtStart_; }
+
+private:
+    std::uint64_t loggedAtStart_;
+};
+
 /// Runs one sub-step: a failure is logged under `step` and swallowed. Returns true on success.
 template <class F>
 bool PassOver(std::string_view step, F&& subStep) noexcept;

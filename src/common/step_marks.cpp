@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/error_log.h"
+#include "common/missing_input.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 
@@ -45,6 +46,11 @@ constexpr Edge kEdges[] = {
     {S::WeeklyBatch, S::Computation, true},
     {S::WeekOddsTables, S::OddsFetch, true},
     {S::WeekOddsTables, S::TrifectaFetch, true},
+    // Ⅱ: the race file of the newest races.
+    {S::BreakingOdds, S::Structures, true},
+    {S::BreakingOdds, S::Cancellation, false},
+    {S::BreakingOdds, S::DayBeforeFix, false},
+    {S::BreakingOddsTables, S::BreakingOdds, true},
     // Ⅲ: the race files of ① and ②, and the runner files of ⑥ it writes the results into.
     {S::BreakingPayouts, S::WeeklyFetch, true},
     {S::BreakingPayouts, S::Structures, true},
@@ -62,9 +68,6 @@ constexpr bool RowsInStepOrder() {
     return true;
 }
 static_assert(RowsInStepOrder());
-
-// Ⅳ's breaking odds come from a fetch that leaves no mark.
-constexpr std::string_view kBreakingOddsFetchButton = "Ⅱ速報オッズ情報";
 
 // Adds to `needed` what `step` cannot do without, and what that cannot do without.
 void AddNeeded(MarkedStep step, std::vector<bool>& needed) {
@@ -136,22 +139,35 @@ std::string_view StandingMarkText(MarkedStep step) {
     return StepMarkState(step) == MarkState::Failed ? MarkOf(step).failed : MarkOf(step).unfinished;
 }
 
-MarkedRun::MarkedRun(MarkedStep step, std::string_view logStep)
-    : step_(step), logStep_(logStep), loggedAtStart_(LoggedFailures()) {
+MarkedRun::MarkedRun(MarkedStep step, std::string_view logStep) : step_(step), logStep_(logStep) {
     marked_ = PassOver(logStep_, [&] { SetStepMark(step_); });
     if (!marked_)
         LogError(logStep_, std::string(MarkOf(step_).markFile) + " could not be set (see above): nothing was done");
 }
 
-std::string MarkedRun::NotMarkedPart() const {
-    return std::string(MarkOf(step_).markFile) + "を作成できないため処理していません";
+StepEnd MarkedRun::NotMarked() const {
+    return {.clean = false, .notMarked = std::string(MarkOf(step_).markFile) + "を作成できないため処理していません", .inputMarks = {}};
 }
 
-bool MarkedRun::FailureLogged() const { return LoggedFailures() != loggedAtStart_; }
+bool MarkedRun::Finish() {
+    const bool clean = verdict_.Clean();
+    PassOver(logStep_, [&] { EndStepMark(step_, clean); });
+    return verdict_.Clean();
+}
 
 bool MarkedRun::End(bool clean) {
-    const bool ended = clean && !FailureLogged();
+    const bool ended = clean && verdict_.Clean();
     return PassOver(logStep_, [&] { EndStepMark(step_, ended); });
+}
+
+std::string StepEnd::Text(std::string_view doneText, const std::vector<std::string>& parts, std::string_view runFirst) const {
+    if (clean) return std::string(doneText);
+    std::vector<std::string> all;
+    if (!notMarked.empty()) all.push_back(notMarked);
+    all.insert(all.end(), inputMarks.begin(), inputMarks.end());
+    all.insert(all.end(), parts.begin(), parts.end());
+    if (all.empty() && runFirst.empty()) all.emplace_back(kFailureLoggedPart);
+    return std::string(doneText) + PassedOverNote(all, runFirst);
 }
 
 std::vector<MarkedStep> MarkedInputsOf(MarkedStep reader) {
@@ -166,7 +182,7 @@ std::string RunFirstPart(MarkedStep reader) {
     AddNeeded(reader, needed);
     // Steps run by one button (② with its cancellation, both odds fetches) are named once, and a
     // step run by the reader's own button is no step to run first.
-    std::string steps(reader == S::BreakingOddsTables ? kBreakingOddsFetchButton : "");
+    std::string steps;
     const std::string_view own = MarkOf(reader).button;
     std::string_view last;
     for (const StepMark& mark : kStepMarks) {
@@ -178,7 +194,7 @@ std::string RunFirstPart(MarkedStep reader) {
     return "先に" + steps + "を実行して下さい";
 }
 
-std::vector<std::string> UnfinishedInputParts(MarkedStep reader, std::string_view logStep) {
+std::vector<std::string> InputMarkParts(MarkedStep reader, std::string_view logStep) {
     std::vector<std::string> parts;
     for (MarkedStep input : MarkedInputsOf(reader)) {
         const MarkState state = StepMarkState(input);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/error_log.h"
+
 // A step that rewrites many files leaves a mark in the application folder while it works. A mark
 // that stands when no step works was left by a run that did not end (the program was ended, or a
 // failure escaped the step): that step's files are then partly new and partly old. A run that
@@ -25,6 +27,7 @@ enum class MarkedStep {
     OddsFetch,           // "今週のオッズ", while it puts the new odds files in place of the old
     TrifectaFetch,       // "今週の3連単", likewise
     WeekOddsTables,      // "オッズ処理"
+    BreakingOdds,        // Ⅱ, the breaking odds fetch
     BreakingOddsTables,  // Ⅳ
     BreakingPayouts,     // Ⅲ
     IndexRebuild,        // the external index, rebuilt by "過去予想成績"
@@ -42,7 +45,7 @@ struct StepMark {
 };
 
 /// Every marked step, in the order of the week.
-inline constexpr std::array<StepMark, 13> kStepMarks{{
+inline constexpr std::array<StepMark, 14> kStepMarks{{
     // A fetch reads into scratch files and marks only its renames: a fetch cut short before them
     // leaves last week's files whole.
     {MarkedStep::WeeklyFetch, "WEEKLYFETCH.mark", "①今週開催取得", "weekly fetch",
@@ -75,6 +78,9 @@ inline constexpr std::array<StepMark, 13> kStepMarks{{
     {MarkedStep::WeekOddsTables, "ODDSTABLES.mark", "オッズ処理", "odds tables",
      "前回のオッズ処理が終了していません。オッズ処理をもう一度実行して下さい。", "オッズ処理",
      "前回のオッズ処理でエラーがありました。ERRORLOG.txtを確認して、オッズ処理をもう一度実行して下さい。"},
+    {MarkedStep::BreakingOdds, "BREAKINGODDS.mark", "Ⅱ速報オッズ情報", "breaking odds fetch",
+     "前回の速報オッズ取得が終了していません。Ⅱ速報オッズ情報をもう一度実行して下さい。", "Ⅱ",
+     "前回の速報オッズ取得でエラーがありました。ERRORLOG.txtを確認して、Ⅱ速報オッズ情報をもう一度実行して下さい。"},
     {MarkedStep::BreakingOddsTables, "BREAKINGODDSTABLES.mark", "Ⅳ速報処理", "breaking odds tables",
      "前回の速報オッズ処理が終了していません。Ⅳ速報処理(一括）をもう一度実行して下さい。", "Ⅳ",
      "前回の速報オッズ処理でエラーがありました。ERRORLOG.txtを確認して、Ⅳ速報処理(一括）をもう一度実行して下さい。"},
@@ -120,6 +126,23 @@ std::vector<MarkedStep> StandingStepMarks();
 /// What the start-up says of a standing mark: its `unfinished` or its `failed` text.
 std::string_view StandingMarkText(MarkedStep step);
 
+/// How a step's run ended, as its end text tells it. The verdict is the run's alone (RunVerdict);
+/// the parts only say what went wrong.
+struct StepEnd {
+    bool clean = true;                    ///< the run logged no failure
+    std::string notMarked;                ///< its mark could not be set, so it did nothing (MarkedRun)
+    std::vector<std::string> inputMarks;  ///< the standing marks of what it read (InputMarkParts)
+
+    /// `doneText` alone after a clean run. Otherwise `doneText` and the note (PassedOverNote) of
+    /// notMarked, inputMarks and `parts`, in that order, then `runFirst`; a run that logged a
+    /// failure it counted nowhere gets kFailureLoggedPart, so that it never reads as plain.
+    std::string Text(std::string_view doneText, const std::vector<std::string>& parts = {},
+                     std::string_view runFirst = {}) const;
+};
+
+/// The part of an end text's note for a run that logged a failure no count of the step holds.
+inline constexpr std::string_view kFailureLoggedPart = "エラーがありました";
+
 /// One run of a marked step, from its mark to the end of the run. A run whose mark cannot be set
 /// runs nothing: unmarked, a run cut short would leave its files partly new without a word.
 class MarkedRun {
@@ -129,20 +152,23 @@ public:
 
     bool Marked() const { return marked_; }
 
-    /// The end-text part of a run that did nothing as its mark could not be set.
-    std::string NotMarkedPart() const;
+    /// The end of a run that did nothing as its mark could not be set: not clean, and named.
+    StepEnd NotMarked() const;
 
-    /// True when a failure was logged (common::LogError) since the run started.
-    bool FailureLogged() const;
+    /// Ends the run by its verdict: the mark goes when it logged no failure since it started, and
+    /// says otherwise that the run ended with failures (EndStepMark). A mark that cannot be ended
+    /// is logged, so the run did not end clean. Returns the verdict, true for a clean run.
+    bool Finish();
 
-    /// Ends the run (EndStepMark): clean when `clean` and no failure was logged since it started.
-    /// Returns false when the mark could not be ended (logged): the end text then counts it.
+    // TEMPORARY, until every step has moved to StepEnd and Finish.
+    std::string NotMarkedPart() const { return NotMarked().notMarked; }
+    bool FailureLogged() const { return !verdict_.Clean(); }
     bool End(bool clean = true);
 
 private:
     MarkedStep step_;
     std::string logStep_;
-    std::uint64_t loggedAtStart_;
+    RunVerdict verdict_;
     bool marked_ = false;
 };
 
@@ -156,8 +182,12 @@ std::vector<MarkedStep> MarkedInputsOf(MarkedStep reader);
 std::string RunFirstPart(MarkedStep reader);
 
 /// For each marked step whose outputs `reader` reads and whose mark stands: the part of the end
-/// text's note that names it ("<name>が途中で終了しています", or "<name>でエラーがありました" for a
-/// run that ended with failures), logged under `logStep`.
-std::vector<std::string> UnfinishedInputParts(MarkedStep reader, std::string_view logStep);
+/// text's note that names it, logged under `logStep`: "<name>が途中で終了しています" for a run
+/// that did not end, "<name>でエラーがありました" for one that ended with failures.
+std::vector<std::string> InputMarkParts(MarkedStep reader, std::string_view logStep);
+// TEMPORARY, until every step has moved to InputMarkParts.
+inline std::vector<std::string> UnfinishedInputParts(MarkedStep reader, std::string_view logStep) {
+    return InputMarkParts(reader, logStep);
+}
 
 }  // namespace common

@@ -49,7 +49,8 @@ TEST(StepMarks, AStepMissingItsInputNamesTheStepsToRunFirst) {
         {MarkedStep::OddsFetch, ""},
         {MarkedStep::TrifectaFetch, ""},
         {MarkedStep::WeekOddsTables, "先に今週オッズ取得を実行して下さい"},
-        {MarkedStep::BreakingOddsTables, "先にⅡ速報オッズ情報を実行して下さい"},
+        {MarkedStep::BreakingOdds, "先に①②を実行して下さい"},
+        {MarkedStep::BreakingOddsTables, "先に①②Ⅱを実行して下さい"},
         {MarkedStep::BreakingPayouts, "先に①②⑤⑥を実行して下さい"},
         {MarkedStep::IndexRebuild, ""},
         {MarkedStep::AtariList, ""},
@@ -108,7 +109,9 @@ TEST(StepMarks, ReadersNameTheStandingMarksOfWhatTheyRead) {
         {MarkedStep::OddsFetch, {}},
         {MarkedStep::TrifectaFetch, {}},
         {MarkedStep::WeekOddsTables, {"今週のオッズが途中で終了しています", "今週の3連単が途中で終了しています"}},
-        {MarkedStep::BreakingOddsTables, {}},
+        {MarkedStep::BreakingOdds,
+         {"②構造・中止処理が途中で終了しています", "②中止処理が途中で終了しています", "④前日固定が途中で終了しています"}},
+        {MarkedStep::BreakingOddsTables, {"Ⅱ速報オッズ情報が途中で終了しています"}},
         {MarkedStep::BreakingPayouts,
          {fetch, "②構造・中止処理が途中で終了しています", "②中止処理が途中で終了しています",
           "④前日固定が途中で終了しています", "⑥予想・結果が途中で終了しています"}},
@@ -118,10 +121,10 @@ TEST(StepMarks, ReadersNameTheStandingMarksOfWhatTheyRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(common::MarkOf(c.reader).markFile);
         testsupport::TempAppFolder folder;
-        EXPECT_THAT(common::UnfinishedInputParts(c.reader, "Reader"), ::testing::IsEmpty());
+        EXPECT_THAT(common::InputMarkParts(c.reader, "Reader"), ::testing::IsEmpty());
         for (const common::StepMark& mark : common::kStepMarks) common::SetStepMark(mark.step);
 
-        EXPECT_EQ(common::UnfinishedInputParts(c.reader, "Reader"), c.parts);
+        EXPECT_EQ(common::InputMarkParts(c.reader, "Reader"), c.parts);
         const std::string log = folder.Exists("ERRORLOG.txt") ? folder.Read("ERRORLOG.txt") : "";
         EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')), c.parts.size()) << log;
         for (MarkedStep input : common::MarkedInputsOf(c.reader))
@@ -129,53 +132,78 @@ TEST(StepMarks, ReadersNameTheStandingMarksOfWhatTheyRead) {
     }
 }
 
-// A run's mark goes only when the run ended clean: a run that logged a failure, or that its
-// caller says did not do all its work, leaves the mark saying so, and the start-up and every
-// reader tell it apart from a run that did not end. A later clean run takes it away.
-TEST(StepMarks, ARunThatEndedWithAFailureKeepsItsMarkSayingSoUntilARunEndsClean) {
+// One verdict per run: it ended clean exactly when it logged no failure. The same fact clears or
+// keeps the mark and picks the plain or the noted end text, whatever the step counted; the start-up
+// and every reader tell a failed run apart from one that did not end. A later clean run takes the
+// mark away, and a mark that cannot be ended makes the run not clean.
+TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
     testsupport::TempAppFolder folder;
     const MarkedStep step = MarkedStep::Computation;
     const common::StepMark& mark = common::MarkOf(step);
     EXPECT_EQ(mark.failed, "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。");
-
     struct Case {
         const char* what;
         bool logs;
-        bool clean;
+        bool failEnd;  // the mark's end cannot be written
+        std::vector<std::string> parts;
         common::MarkState after;
+        std::string text;
     };
     const std::vector<Case> cases = {
-        {"clean", false, true, common::MarkState::None},
-        {"a failure logged", true, true, common::MarkState::Failed},
-        {"the caller's failure", false, false, common::MarkState::Failed},
-        {"clean again", false, true, common::MarkState::None},
+        {"clean", false, false, {}, common::MarkState::None, "完了"},
+        {"a failure logged, counted", true, false, {"処理できなかった手順 1 件"}, common::MarkState::Failed,
+         "完了（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）"},
+        {"a failure logged, counted nowhere", true, false, {}, common::MarkState::Failed,
+         "完了（エラーがありました。ERRORLOG.txtを確認して下さい。）"},
+        // Counts with nothing logged are no verdict of their own.
+        {"counts, nothing logged", false, false, {"処理できなかった手順 1 件"}, common::MarkState::None, "完了"},
+        {"clean again", false, false, {}, common::MarkState::None, "完了"},
+        {"the mark cannot be removed", false, true, {}, common::MarkState::Unfinished,
+         "完了（エラーがありました。ERRORLOG.txtを確認して下さい。）"},
+        {"the failed mark cannot be written", true, true, {}, common::MarkState::Unfinished,
+         "完了（エラーがありました。ERRORLOG.txtを確認して下さい。）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        common::StepEnd end;
         {
             common::MarkedRun run(step, "Step");
             ASSERT_TRUE(run.Marked());
             EXPECT_EQ(common::StepMarkState(step), common::MarkState::Unfinished);
             EXPECT_EQ(common::StandingMarkText(step), mark.unfinished);
             if (c.logs) common::LogError("Step", "something went wrong");
-            EXPECT_EQ(run.FailureLogged(), c.logs);
-            EXPECT_TRUE(run.End(c.clean));
+            if (c.failEnd) common::FailNthFileCall(1);
+            end.clean = run.Finish();
+            common::FailNthFileCall(0);
         }
+        EXPECT_EQ(end.clean, c.after == common::MarkState::None);
         EXPECT_EQ(common::StepMarkState(step), c.after);
-        EXPECT_EQ(common::StepMarkStands(step), c.after != common::MarkState::None);
+        EXPECT_EQ(end.Text("完了", c.parts), c.text);
     }
 
     // A failed run is named as such by the start-up's text and by the steps that read its files.
     common::MarkedRun failed(step, "Step");
-    EXPECT_TRUE(failed.End(false));
+    common::LogError("Step", "something went wrong");
+    EXPECT_FALSE(failed.Finish());
     EXPECT_THAT(folder.Read(mark.markFile), ::testing::StartsWith(std::string(mark.markText) + " ended with failures "));
     EXPECT_EQ(common::StandingMarkText(step), mark.failed);
-    EXPECT_THAT(common::UnfinishedInputParts(MarkedStep::WeeklyBatch, "Reader"),
-                ::testing::ElementsAre("⑤計算でエラーがありました"));
+    EXPECT_THAT(common::InputMarkParts(MarkedStep::WeeklyBatch, "Reader"), ::testing::ElementsAre("⑤計算でエラーがありました"));
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[Reader] COMPUTING.mark stands: the computation ended with failures"));
     // A new run of it stands as a run that has not ended, whatever its last run left.
     common::MarkedRun again(step, "Step");
     EXPECT_EQ(common::StepMarkState(step), common::MarkState::Unfinished);
+}
+
+// An end text names, before the step's own parts, a mark it could not set and the standing marks
+// of what it read; the sentence of what to run first comes last.
+TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
+    common::StepEnd end{.clean = false, .notMarked = "", .inputMarks = {"⑤計算でエラーがありました"}};
+    EXPECT_EQ(end.Text("完了", {"処理できなかった手順 2 件"}, "先に①を実行して下さい"),
+              "完了（⑤計算でエラーがありました、処理できなかった手順 2 件。先に①を実行して下さい。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(end.Text("完了", {}, "先に①を実行して下さい"),
+              "完了（⑤計算でエラーがありました。先に①を実行して下さい。ERRORLOG.txtを確認して下さい。）");
+    end.inputMarks.clear();
+    EXPECT_EQ(end.Text("完了", {}, "先に①を実行して下さい"), "完了（先に①を実行して下さい。ERRORLOG.txtを確認して下さい。）");
 }
 
 // A mark that cannot be set leaves the run unmarked, logged with the mark's file; the step then
@@ -187,7 +215,9 @@ TEST(StepMarks, AMarkThatCannotBeSetIsLoggedAndNamed) {
     common::FailNthFileCall(0);
     EXPECT_FALSE(run.Marked());
     EXPECT_FALSE(common::StepMarkStands(MarkedStep::WeeklyBatch));
-    EXPECT_EQ(run.NotMarkedPart(), "WEEKLYBATCH.markを作成できないため処理していません");
+    const common::StepEnd end = run.NotMarked();
+    EXPECT_FALSE(end.clean);
+    EXPECT_EQ(end.Text("完了"), "完了（WEEKLYBATCH.markを作成できないため処理していません。ERRORLOG.txtを確認して下さい。）");
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[Step] WEEKLYBATCH.mark could not be set"));
 }
 
