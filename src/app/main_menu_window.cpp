@@ -268,14 +268,14 @@ void TLMF1THISWEEKNVK31::Command11_Click() {
     setStatus(common::StatusBox::Text6, history::kPastResultsStartText);
     pumpEvents();
     int failures = 0;
-    std::vector<std::string> unfinished;
+    common::StepEnd end;
     if (!pastResultsWindow_) {
         pastResultsWindow_ = new history::KakoSeisekiVK31(*this, this);
         failures = pastResultsWindow_->Loaded().Failures();
-        unfinished = pastResultsWindow_->Loaded().rebuild.unfinishedInputs;
+        end = pastResultsWindow_->Loaded().End();
     }
     BringForward(pastResultsWindow_);
-    setStatus(common::StatusBox::Text6, history::PastResultsEndText(failures, unfinished));
+    setStatus(common::StatusBox::Text6, history::PastResultsEndText(failures, end));
 }
 
 // "万馬券リスト": the single big-payout window. A new one collects every past hit while it loads,
@@ -286,14 +286,14 @@ void TLMF1THISWEEKNVK31::Command15_Click() {
     setStatus(common::StatusBox::Text6, history::kAtariListStartText);
     pumpEvents();
     int failures = 0;
-    std::vector<std::string> unfinished;
+    common::StepEnd end;
     if (!atariListWindow_) {
         atariListWindow_ = new history::TekichuListVK31(*this, this);
         failures = atariListWindow_->Loaded().passedOver;
-        unfinished = atariListWindow_->Loaded().unfinishedInputs;
+        end = atariListWindow_->Loaded().end;
     }
     BringForward(atariListWindow_);
-    setStatus(common::StatusBox::Text6, history::AtariListEndText(failures, unfinished));
+    setStatus(common::StatusBox::Text6, history::AtariListEndText(failures, end));
 }
 
 // The two web pages open in the default browser; nothing is reported back.

@@ -356,8 +356,7 @@ void NothingToWorkOn(ComputationSummary& summary, const std::string& what) {
 }  // namespace
 
 std::string ComputationEndText(const ComputationSummary& s) {
-    if (s.AllDone()) return std::string(kComputationDone);
-    std::vector<std::string> parts = s.unfinishedInputs;
+    std::vector<std::string> parts;
     if (s.nothingToWorkOn) parts.emplace_back(common::kNoInputPart);
     if (!s.unmadePart.empty()) parts.push_back(s.unmadePart);
     if (s.statisticsMissing) parts.push_back("見つからないか空の統計ファイル " + std::to_string(s.statisticsMissing) + " 件");
@@ -367,7 +366,7 @@ std::string ComputationEndText(const ComputationSummary& s) {
     if (s.stepsPassedOver) parts.push_back("処理できなかった手順 " + std::to_string(s.stepsPassedOver) + " 件");
     if (s.recordsPassedOver) parts.push_back(records::DamagedRecordsPart(s.recordsPassedOver));
     const std::string runFirst = s.nothingToWorkOn ? common::RunFirstPart(common::MarkedStep::Computation) : "";
-    return std::string(kComputationDone) + common::PassedOverNote(parts, runFirst);
+    return s.end.Text(kComputationDone, parts, runFirst);
 }
 
 std::int64_t WriteThisWeekSubset(std::string_view sourceFile, std::string_view subsetFile, std::size_t recordLength,
@@ -429,12 +428,11 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     // keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::Computation, kComputationStep);
     if (!run.Marked()) {
-        ++summary.stepsPassedOver;
-        summary.unmadePart = run.NotMarkedPart();
+        summary.end = run.NotMarked();
         SetText3(controls, ComputationEndText(summary));
         return summary;
     }
-    summary.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::Computation, kComputationStep);
+    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::Computation, kComputationStep);
     SetBar3(controls, 0);
     SetBar4(controls, 0);
     ReportMissingStatistics(summary);
@@ -538,7 +536,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
                 ++summary.horsesPassedOver;
     }
 
-    if (!run.End()) ++summary.stepsPassedOver;
+    summary.end.clean = run.Finish();
     SetText3(controls, ComputationEndText(summary));
     return summary;
 }

@@ -51,23 +51,16 @@ struct ComputationSummary {
     std::int64_t runsFailed = 0;          // records whose prediction could not be computed (zeros)
     std::int64_t itemLabelsBlanked = 0;   // labels left blank because the item could not be computed
     std::int64_t horsesPassedOver = 0;    // horses whose file could not be written or completed
-    std::int64_t stepsPassedOver = 0;     // lists, subsets, tables, model files or the mark that failed
+    std::int64_t stepsPassedOver = 0;     // lists, subsets, tables or model files that failed
     std::int64_t statisticsMissing = 0;   // supplied statistics files missing or without a record
     std::int64_t recordsPassedOver = 0;   // damaged records of the files read (each logged)
     bool nothingToWorkOn = false;         // no horse listed, or none of their run files held a run
-    std::vector<std::string> unfinishedInputs;  // end-text parts naming steps whose files were read unfinished
-    std::string unmadePart;  // the expanded runs left as they were: a subset not written, or no mark set
-
-    bool AllDone() const {
-        return !nothingToWorkOn && unfinishedInputs.empty() && unmadePart.empty() &&
-               runsFailed + itemLabelsBlanked + horsesPassedOver + stepsPassedOver + statisticsMissing +
-                       recordsPassedOver ==
-                   0;
-    }
+    std::string unmadePart;  // the expanded runs left as they were, as a subset was not written ("" when none)
+    common::StepEnd end;     // the run's verdict, and the marks its end text names
 };
 
-/// "計算終了", followed, when the run had nothing to work on, went without statistics or passed
-/// anything over, by that ("入力ファイルがありません") and how many statistics files, runs, labels,
+/// "計算終了" after a clean run; after a run that logged a failure, followed by a note of what it
+/// had: nothing to work on ("入力ファイルがありません"), how many statistics files, runs, labels,
 /// horses, steps and damaged records, and where the reasons are.
 std::string ComputationEndText(const ComputationSummary& summary);
 

@@ -183,22 +183,23 @@ void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(in
         records::RecordFileCheck check(kDayBeforeFixStep, raceFile.Path(), LayoutRA::kName, kRaceLength,
                                        raceFile.Size());
         // Structure building writes each race once: a record that stands again byte for byte was
-        // copied into the file, and is written back as it was rather than fixed a second time.
+        // copied into the file, and the file is left as found, as one with any other damage.
         std::unordered_set<std::string_view, RecordHeadHash> seen;
         seen.reserve(races.size());
+        std::int64_t repeats = 0;
         for (std::size_t i = 0; i < races.size() && !check.Stopped(); ++i) {
             const auto n = static_cast<std::int64_t>(i) + 1;
             if (!check.Sound(n, races[i])) continue;
             if (!seen.insert(races[i]).second) {
                 common::LogError(kDayBeforeFixStep, raceFile.Path().string() + " record " + std::to_string(n) +
                                                         ": the same race record stands again: passed over");
-                ++summary.recordsPassedOver;
+                ++repeats;
                 continue;
             }
             whole.push_back(&races[i]);
         }
-        summary.recordsPassedOver += check.PassedOver();
-        damaged = check.PassedOver() > 0;
+        summary.recordsPassedOver += check.PassedOver() + repeats;
+        damaged = check.PassedOver() + repeats > 0;
     }
     summary.raceRecords = static_cast<std::int64_t>(whole.size());
     // No race: nothing to fix (FixPreviousDay names the file as an input that held nothing).
@@ -259,19 +260,36 @@ void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(in
     if (changed) raceFile.RewriteAll(races);
 }
 
+namespace {
+
+// Text1 at the end of a run: the plain text after a clean run, else its note.
+std::string DayBeforeFixEndText(const DayBeforeFixSummary& summary) {
+    std::vector<std::string> parts;
+    if (!summary.inputNote.empty()) parts.push_back(summary.inputNote);
+    if (summary.outputsKept > 0) parts.push_back(common::KeptOutputsPart(summary.outputsKept));
+    if (summary.lastEntriesNotFixed > 0)
+        parts.push_back("前日固定できなかった馬 " + std::to_string(summary.lastEntriesNotFixed) + " 頭");
+    if (summary.recordsPassedOver > 0) parts.push_back(records::DamagedRecordsPart(summary.recordsPassedOver));
+    if (summary.failures > 0) parts.push_back("処理できなかった手順 " + std::to_string(summary.failures) + " 件");
+    const std::string runFirst = summary.inputNote.empty() ? "" : common::RunFirstPart(common::MarkedStep::DayBeforeFix);
+    return summary.end.Text(kDayBeforeFixDone, parts, runFirst);
+}
+
+}  // namespace
+
 DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControls& controls) {
     DayBeforeFixSummary summary;
     // The mark stands until the run has ended: a run cut short leaves it for the next start, one
     // that ended with a failure keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::DayBeforeFix, kDayBeforeFixStep);
     if (!run.Marked()) {
-        ++summary.failures;
-        if (controls.setText1) controls.setText1(std::string(kDayBeforeFixDone) + common::PassedOverNote({run.NotMarkedPart()}));
+        summary.end = run.NotMarked();
+        if (controls.setText1) controls.setText1(DayBeforeFixEndText(summary));
         host.messageBox(kDayBeforeFixIncomplete);
         return summary;
     }
     if (controls.setProgressBar1) controls.setProgressBar1(0);
-    const std::vector<std::string> unfinished = common::UnfinishedInputParts(common::MarkedStep::DayBeforeFix, kDayBeforeFixStep);
+    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::DayBeforeFix, kDayBeforeFixStep);
     FixLastEntry(summary);
     Part(summary, [&] { FixRaceConditions(summary, controls.setProgressBar1); });
 
@@ -281,17 +299,9 @@ DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControl
     inputs.Note(common::AppPath(records::kRaThisWeekNew), summary.raceRecords > 0);
     if (summary.resultMode) inputs.Note(common::AppPath(records::kHrThisWeek), summary.payoutKeys > 0);
     summary.inputNote = inputs.Report();
-    if (!run.End()) ++summary.failures;
+    summary.end.clean = run.Finish();
 
-    std::vector<std::string> noteParts = unfinished;
-    if (!summary.inputNote.empty()) noteParts.push_back(summary.inputNote);
-    if (summary.outputsKept > 0) noteParts.push_back(common::KeptOutputsPart(summary.outputsKept));
-    if (summary.lastEntriesNotFixed > 0)
-        noteParts.push_back("前日固定できなかった馬 " + std::to_string(summary.lastEntriesNotFixed) + " 頭");
-    if (summary.recordsPassedOver > 0) noteParts.push_back(records::DamagedRecordsPart(summary.recordsPassedOver));
-    if (summary.failures > 0) noteParts.push_back("処理できなかった手順 " + std::to_string(summary.failures) + " 件");
-    const std::string runFirst = summary.inputNote.empty() ? "" : common::RunFirstPart(common::MarkedStep::DayBeforeFix);
-    if (controls.setText1) controls.setText1(std::string(kDayBeforeFixDone) + common::PassedOverNote(noteParts, runFirst));
+    if (controls.setText1) controls.setText1(DayBeforeFixEndText(summary));
     if (summary.failures > 0) host.messageBox(kDayBeforeFixIncomplete);
     return summary;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/host.h"
+#include "common/step_marks.h"
 
 // The day-before fix (button ④ of the expansion window): brings this week's entries to the state
 // the predictions assume on the day before the races. The last run of every horse of the week gets
@@ -50,6 +51,7 @@ struct DayBeforeFixSummary {
     std::int64_t outputsKept = 0;     // result mode: RACETHISWEEKN.dat kept, as there was no payout
     std::int64_t recordsPassedOver = 0;  // damaged records of the files read (each logged)
     std::string inputNote;            // what Text1 says of inputs that held nothing ("" when all did)
+    common::StepEnd end;              // the run's verdict, and the marks its end text names
 };
 
 /// Applies the fix to the last record of a run file, in place (555 bytes each): `before` is the
@@ -84,16 +86,18 @@ void FixLastEntry(DayBeforeFixSummary& summary);
 /// and, in result mode, RACETHISWEEKN.dat (one quoted RaceKey12 a line, in the order of
 /// HRTHISWEEKN.dat; without a payout record the list stays as it was, logged). Only whole race and
 /// payout records are read and fixed; a damaged one is passed over and logged. A race file found
-/// damaged is not written back: its races stay unfixed, and the fix throws, naming it. A payout
+/// damaged, a race record standing twice included, is not written back: its races stay unfixed,
+/// and the fix throws, naming it. A payout
 /// record whose race key is not twelve digits is passed over, logged and counted among the damaged
 /// records. `progress` gets Int(r x 100 / records) after race record r.
 void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(int)>& progress);
 
 /// Button ④: ProgressBar1 to 0, FixLastEntry, FixRaceConditions, Text1 <- "前日固定終了". Failures
-/// are passed over part by part into ERRORLOG.txt; when any was, a message through `host` says so
-/// after the end text. A horse list or race file (in result mode also the payout file) that is
-/// missing or holds nothing is named in ERRORLOG.txt, and Text1 says in brackets after the end
-/// text that the fix had no input; it counts the damaged records passed over there too.
+/// are passed over part by part into ERRORLOG.txt; when a part was, a message through `host` says
+/// so after the end text. A run that logged any failure ends with a note in brackets after the
+/// end text and keeps DAYBEFOREFIX.mark saying so. A horse list or race file (in result mode also
+/// the payout file) that is missing or holds nothing is named in ERRORLOG.txt, and the note says
+/// that the fix had no input; it counts the damaged records passed over there too.
 DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControls& controls);
 
 }  // namespace engine

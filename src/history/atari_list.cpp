@@ -96,22 +96,23 @@ public:
     explicit Collector(const common::CodeTable& codes) : codes_(codes), grid_(AtariGridCaptions()) {}
 
     // The day's lines into the list, its big payouts into the grid, each failure logged in its turn.
-    // A report found damaged gives nothing: the list stays as it was.
+    // The day is read on its own and taken up only when its report was read whole: a report found
+    // damaged gives nothing, and the list stays as it was.
     void Day(const std::string& key, common::WrittenLines& lines, const std::exception_ptr& failure) {
         if (LogReadFailure(kAtariListStep, failure)) {
             ++passedOver_;
             return;
         }
         ++days_;
-        const Taken before{f_, umarenHit_, out_.size(), hitLines_, payoutLines_, bigPayouts_};
+        day_ = DayRead();
+        day_.f = f_;
         const Words& w = Cp932Words();
-        f_[1] = key.substr(0, 4) + w.year;
-        f_[2] = key.substr(4, 2) + w.month;
-        f_[3] = key.substr(6, 2) + w.day;
-        f_[4] = common::ToCp932(codes_.LookupCode("2001", key.substr(8, 2), 4));
-        f_[5] = key.substr(10, 2) + w.meeting;
-        f_[6] = key.substr(12, 2) + w.day;
-        umarenHit_ = false;
+        day_.f[1] = key.substr(0, 4) + w.year;
+        day_.f[2] = key.substr(4, 2) + w.month;
+        day_.f[3] = key.substr(6, 2) + w.day;
+        day_.f[4] = common::ToCp932(codes_.LookupCode("2001", key.substr(8, 2), 4));
+        day_.f[5] = key.substr(10, 2) + w.meeting;
+        day_.f[6] = key.substr(12, 2) + w.day;
         int races = 0;  // "RC" lines
         while (lines.Next()) {
             const std::string_view tag = lines.Value(0);
@@ -120,18 +121,18 @@ public:
                 ReadRace(lines);
             } else if (tag == "AT") {
                 ReadHit(lines);
-            } else if (tag == "KK" && umarenHit_) {
+            } else if (tag == "KK" && day_.umarenHit) {
                 ReadPayout(lines);
             }
         }
         passedOver_ += lines.UnreadableFields() + lines.Told();
         if (lines.Told() > 0) {
-            TakeBack(before);
             keepList_ = true;
             common::LogError(kAtariListStep, "TEKICHU/" + key + std::string(kReport) + " is damaged: its hits are not read, and " +
                                                  std::string(kListFile) + " is kept as it was");
             return;
         }
+        TakeUpDay();
         if (races == 0) PassOver("TEKICHU/" + key + std::string(kReport) + " holds no race: the day's hits are not in ATARILIST.txt");
     }
 
@@ -158,80 +159,81 @@ private:
         ++passedOver_;
     }
 
-    // What the days before took up, for a day whose report is found damaged to give back.
-    struct Taken {
-        Fields fields;
-        bool umarenHit;
-        std::size_t out;
-        int hitLines, payoutLines, bigPayouts;
+    // What one day's lines give, before the list takes it up.
+    struct DayRead {
+        Fields f;  // the fields as the day's lines leave them (a race may carry over from the days before)
+        bool umarenHit = false;
+        std::string out;
+        int hitLines = 0, payoutLines = 0;
+        std::vector<Fields> bigPayouts;  // the fields of each big payout, in order
     };
 
-    void TakeBack(const Taken& before) {
-        f_ = before.fields;
-        umarenHit_ = before.umarenHit;
-        out_.resize(before.out);
-        hitLines_ = before.hitLines;
-        payoutLines_ = before.payoutLines;
-        for (int row = before.bigPayouts + 1; row <= bigPayouts_ && row < kAtariGridRows; ++row)
-            for (int col = 0; col < kAtariGridCols; ++col) grid_.SetText(row, col, std::string());
-        bigPayouts_ = before.bigPayouts;
+    void TakeUpDay() {
+        f_ = day_.f;
+        out_ += day_.out;
+        hitLines_ += day_.hitLines;
+        payoutLines_ += day_.payoutLines;
+        for (const Fields& f : day_.bigPayouts) BigPayout(f);
     }
 
     void ReadRace(common::WrittenLines& lines) {
         if (!lines.Holds("RC", kRaceLineValues, kRaceLineValues)) return;
         // A race line without a race number leaves the race as it was.
         if (lines.Value(1).empty()) return;
-        f_[7] = std::string(lines.Value(3)) + "R";
-        f_[8] = lines.Value(4).empty() ? lines.Value(5) : lines.Value(4);
-        for (std::size_t i = 9; i <= 15; ++i) f_[i] = lines.Value(i - 4);
+        Fields& f = day_.f;
+        f[7] = std::string(lines.Value(3)) + "R";
+        f[8] = lines.Value(4).empty() ? lines.Value(5) : lines.Value(4);
+        for (std::size_t i = 9; i <= 15; ++i) f[i] = lines.Value(i - 4);
     }
 
     void ReadHit(common::WrittenLines& lines) {
         if (!lines.Holds("AT", kHitLineValues, kHitLineValues)) return;
+        Fields& f = day_.f;
         const auto code = common::DigitsValue(lines.Value(2)).value_or(0);
-        f_[16] = code >= 1 && code <= 7 ? Cp932Words().bets[static_cast<std::size_t>(code)] : std::string();
-        if (code == 1) umarenHit_ = true;
-        f_[17] = lines.Value(3);
-        f_[18] = lines.Value(4);
-        f_[19] = lines.Value(5);
-        AppendLine(out_, f_, kHitFields);
-        ++hitLines_;
-        const auto payout = IntegerPayout(f_[19]);
-        if (payout && *payout > kBigPayout) BigPayout();
+        f[16] = code >= 1 && code <= 7 ? Cp932Words().bets[static_cast<std::size_t>(code)] : std::string();
+        if (code == 1) day_.umarenHit = true;
+        f[17] = lines.Value(3);
+        f[18] = lines.Value(4);
+        f[19] = lines.Value(5);
+        AppendLine(day_.out, f, kHitFields);
+        ++day_.hitLines;
+        const auto payout = IntegerPayout(f[19]);
+        if (payout && *payout > kBigPayout) day_.bigPayouts.push_back(f);
     }
 
     void ReadPayout(common::WrittenLines& lines) {
         if (!lines.Holds("KK", kPayoutLineValues)) return;
         const auto kind = common::DigitsValue(lines.Value(1)).value_or(0);
         if (kind < 1 || kind > 3) return;
-        if (kind == 3) umarenHit_ = false;
-        f_[20] = Cp932Words().payouts[static_cast<std::size_t>(kind)];
-        f_[21] = lines.Value(2);
-        f_[22] = lines.Value(3);
-        AppendLine(out_, f_, kPayoutFields);
-        ++payoutLines_;
+        if (kind == 3) day_.umarenHit = false;
+        Fields& f = day_.f;
+        f[20] = Cp932Words().payouts[static_cast<std::size_t>(kind)];
+        f[21] = lines.Value(2);
+        f[22] = lines.Value(3);
+        AppendLine(day_.out, f, kPayoutFields);
+        ++day_.payoutLines;
     }
 
     // The grid has rows for 4,999 big payouts; later ones are counted and in the file only.
-    void BigPayout() {
+    void BigPayout(const Fields& f) {
         const int row = ++bigPayouts_;
         if (row >= kAtariGridRows) return;
         const auto cell = [&](int col, std::string text) { grid_.SetText(row, col, std::move(text)); };
         const std::string number = std::to_string(row);
-        cell(0, " " + Shown(f_[1]) + " " + number);
-        for (int col = 1; col <= 7; ++col) cell(col, Shown(f_[static_cast<std::size_t>(col + 1)]));
-        cell(8, Shown(f_[16]));
-        cell(9, Shown(f_[19]));
-        cell(10, Shown(f_[17]));
-        cell(11, " " + Shown(f_[18]));
-        for (int col = 12; col <= 18; ++col) cell(col, Shown(f_[static_cast<std::size_t>(col - 3)]));
+        cell(0, " " + Shown(f[1]) + " " + number);
+        for (int col = 1; col <= 7; ++col) cell(col, Shown(f[static_cast<std::size_t>(col + 1)]));
+        cell(8, Shown(f[16]));
+        cell(9, Shown(f[19]));
+        cell(10, Shown(f[17]));
+        cell(11, " " + Shown(f[18]));
+        for (int col = 12; col <= 18; ++col) cell(col, Shown(f[static_cast<std::size_t>(col - 3)]));
         cell(19, number);
     }
 
     const common::CodeTable& codes_;
     common::GridCells grid_;
-    Fields f_;
-    bool umarenHit_ = false;
+    Fields f_;     // as the days taken up left them
+    DayRead day_;  // the day being read
     std::string out_;
     int hitLines_ = 0, payoutLines_ = 0, bigPayouts_ = 0, days_ = 0, passedOver_ = 0;
     bool keepList_ = false;
@@ -288,11 +290,10 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
     if (!run.Marked()) {
         AtariList list;
         list.tekichuFG = AtariGridCaptions();
-        ++list.passedOver;
-        list.unfinishedInputs = {run.NotMarkedPart()};
+        list.end = run.NotMarked();
         return list;
     }
-    std::vector<std::string> unfinished = common::UnfinishedInputParts(common::MarkedStep::AtariList, kAtariListStep);
+    std::vector<std::string> inputMarks = common::InputMarkParts(common::MarkedStep::AtariList, kAtariListStep);
     const common::CodeTable codes = common::CodeTable::Load();
     Collector collector(codes);
     MeetingScan scan;
@@ -326,13 +327,13 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
     if (folder != TekichuFolder::Missing && !keepList &&
         !common::PassOver(kAtariListStep, [&] { common::WriteFileAtomically(common::AppPath(kListFile), content); }))
         ++list.passedOver;
-    if (!run.End()) ++list.passedOver;
-    list.unfinishedInputs = std::move(unfinished);
+    list.end.inputMarks = std::move(inputMarks);
+    list.end.clean = run.Finish();
     return list;
 }
 
-std::string AtariListEndText(int failures, const std::vector<std::string>& unfinished) {
-    return EndTextWithFailures(kAtariListEndText, failures, unfinished);
+std::string AtariListEndText(int failures, const common::StepEnd& end) {
+    return EndTextWithFailures(kAtariListEndText, failures, end);
 }
 
 }  // namespace history

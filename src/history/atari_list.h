@@ -7,6 +7,7 @@
 
 #include "common/grid_cells.h"
 #include "common/host.h"
+#include "common/step_marks.h"
 
 // The list of every past hit: the hit lines of the stored result reports (TEKICHU/<key>lupRCM.txt)
 // copied with their race into TEKICHU/ATARILIST.txt, and the big payouts among them in a grid.
@@ -33,7 +34,7 @@ struct AtariList {
     int bigPayouts = 0;   // hits paying over 10000 yen, listed in the grid or not
     int days = 0;         // stored days whose report was read
     int passedOver = 0;   // failures written to ERRORLOG.txt
-    std::vector<std::string> unfinishedInputs;  // end-text parts: marked steps whose files were read unfinished
+    common::StepEnd end;  // the pass's verdict, and the marks its end text names
 };
 
 /// The grid as the window designs it: captions and column widths, no big payout yet.
@@ -42,11 +43,12 @@ common::GridCells AtariGridCaptions();
 /// Reads the stored result reports of every stored day in scan order (the date status in Text6,
 /// then `letEventsRun` when it is set) and rewrites TEKICHU/ATARILIST.txt whole. Course names come
 /// from the code table, read once. A report that holds no race is logged and counted. Nothing is
-/// written when TEKICHU does not exist. ATARILIST.mark stands from the start of the pass to its end.
+/// written when TEKICHU does not exist. ATARILIST.mark stands from the start of the pass to its end,
+/// and stays, saying so, when the pass logged a failure.
 AtariList CollectAtariList(common::Host& host, const std::function<void()>& letEventsRun);
 
-/// The main menu's end text: "過去の的中リスト終了", the count of failures passed over, and the note
-/// that names the marked steps whose files the pass read unfinished.
-std::string AtariListEndText(int failures, const std::vector<std::string>& unfinished = {});
+/// The main menu's end text: "過去の的中リスト終了" after a clean pass (`end`); after one that logged a
+/// failure, followed by the count of `failures` and the note (EndTextWithFailures).
+std::string AtariListEndText(int failures, const common::StepEnd& end = {});
 
 }  // namespace history

@@ -267,12 +267,11 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     // that ended with a failure keeps it until a rebuild ends clean. Unmarked, nothing is rebuilt.
     common::MarkedRun run(common::MarkedStep::IndexRebuild, kStep);
     if (!run.Marked()) {
-        ++rebuild.result.passedOver;
-        rebuild.result.unfinishedInputs = {run.NotMarkedPart()};
+        rebuild.result.end = run.NotMarked();
         return rebuild.result;
     }
     host.setStatus(common::StatusBox::Text6, "TGFの外部指数作成開始");
-    rebuild.result.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::IndexRebuild, kStep);
+    rebuild.result.end.inputMarks = common::InputMarkParts(common::MarkedStep::IndexRebuild, kStep);
     std::string list;
     const std::filesystem::path listFile = common::AppPath(kDayKeyList);
     const bool listRead = common::PassOver(kStep, [&] { list = common::ReadFileBytes(listFile); });
@@ -324,7 +323,7 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     }
     for (; line < lines.size(); ++line) badLine(line);
     rebuild.Write();
-    if (!run.End()) ++rebuild.result.passedOver;
+    rebuild.result.end.clean = run.Finish();
     return rebuild.result;
 }
 

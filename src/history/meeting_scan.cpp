@@ -152,7 +152,9 @@ std::optional<std::string> KeyOfPastDayLine(std::string_view line) {
 
 PastDayList ScanTekichuDays(common::Host& host) {
     PastDayList days;
-    days.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::IndexRebuild, kStep);
+    // Not a marked step: its verdict is the log's alone.
+    const common::RunVerdict verdict;
+    days.end.inputMarks = common::InputMarkParts(common::MarkedStep::IndexRebuild, kStep);
     bool keepList = false;
     MeetingScan scan;
     scan.step = kStep;
@@ -191,16 +193,15 @@ PastDayList ScanTekichuDays(common::Host& host) {
     };
     const TekichuFolder folder = ScanMeetingKeys(host, scan);
     if (folder == TekichuFolder::Unlisted) ++days.passedOver;
-    if (folder == TekichuFolder::Missing || keepList) return days;
-
-    // The day-key list always ends up holding this scan's days, written whole.
-    std::string content;
-    content.reserve(days.keys.size() * (kKeyLength + 2));
-    for (const auto& key : days.keys) content += key + "\r\n";
-    if (!common::PassOver(kStep, [&] {
-            common::WriteFileAtomically(common::AppPath(kDayKeyList), content);
-        }))
-        ++days.passedOver;
+    if (folder != TekichuFolder::Missing && !keepList) {
+        // The day-key list always ends up holding this scan's days, written whole.
+        std::string content;
+        content.reserve(days.keys.size() * (kKeyLength + 2));
+        for (const auto& key : days.keys) content += key + "\r\n";
+        if (!common::PassOver(kStep, [&] { common::WriteFileAtomically(common::AppPath(kDayKeyList), content); }))
+            ++days.passedOver;
+    }
+    days.end.clean = verdict.Clean();
     return days;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "common/step_marks.h"
 
 // Stored meeting days: the day files that earlier result-mode runs left in TEKICHU, found by
 // listing the folder once and keeping the names whose key lies in the range the program looks at.
@@ -53,7 +54,7 @@ struct PastDayList {
     std::vector<std::string> lines;
     std::vector<std::string> keys;
     int passedOver = 0;  // failures written to ERRORLOG.txt
-    std::vector<std::string> unfinishedInputs;  // end-text parts: marked steps whose files were read unfinished
+    common::StepEnd end;  // the scan's verdict (common::RunVerdict), and the marks its end text names
 };
 
 /// The `List1` line of a day: the six title values joined, 18 half-width blanks, the key.
@@ -68,8 +69,8 @@ inline constexpr std::string_view kDayKeyList = "TEKICHU/RACEIDYMDLKN.txt";
 /// The past-results window's scan: every stored day whose tekichu.txt starts with a title, and
 /// TEKICHU/RACEIDYMDLKN.txt rewritten with their keys (not written when TEKICHU is missing,
 /// written empty when it cannot be listed). A stored day whose tekichu.txt holds nothing is
-/// logged and counted, and the list then stays as it was. Names the marked steps whose files it
-/// reads unfinished (logged). Window events do not run.
+/// logged and counted, and the list then stays as it was. Names the standing marks of the steps
+/// whose files it reads (logged). It ends clean when it logged no failure. Window events do not run.
 PastDayList ScanTekichuDays(common::Host& host);
 
 }  // namespace history

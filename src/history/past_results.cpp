@@ -11,8 +11,14 @@ PastResultsLoad LoadPastResults(common::Host& host) {
     return load;
 }
 
-std::string PastResultsEndText(int failures, const std::vector<std::string>& unfinished) {
-    return EndTextWithFailures("過去の予想成績終了", failures, unfinished);
+common::StepEnd PastResultsLoad::End() const {
+    common::StepEnd end = rebuild.end;
+    end.clean = days.end.clean && rebuild.end.clean;
+    return end;
+}
+
+std::string PastResultsEndText(int failures, const common::StepEnd& end) {
+    return EndTextWithFailures("過去の予想成績終了", failures, end);
 }
 
 }  // namespace history

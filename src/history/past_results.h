@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "common/step_marks.h"
 #include "history/index_rebuild.h"
 #include "history/meeting_scan.h"
 
@@ -18,15 +19,17 @@ struct PastResultsLoad {
     PastDayList days;
     IndexRebuild rebuild;
     int Failures() const { return days.passedOver + rebuild.passedOver; }
+    /// The load's verdict, clean when both its runs were, and the marks the rebuild names (the
+    /// scan reads the same steps' files).
+    common::StepEnd End() const;
 };
 
 /// The load of the past-results window: the stored-day scan, then the rebuild of the external
 /// index over the days it found. No window events run.
 PastResultsLoad LoadPastResults(common::Host& host);
 
-/// The main menu's end text: "過去の予想成績終了", and "　エラー" n "件（ERRORLOG.txt）" when the load
-/// passed failures over, and the note that names the marked steps whose files the load read
-/// unfinished.
-std::string PastResultsEndText(int failures, const std::vector<std::string>& unfinished = {});
+/// The main menu's end text: "過去の予想成績終了" after a clean load (`end`); after one that logged a
+/// failure, followed by the count of `failures` and the note (EndTextWithFailures).
+std::string PastResultsEndText(int failures, const common::StepEnd& end = {});
 
 }  // namespace history

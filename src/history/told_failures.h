@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/missing_input.h"
+#include "common/step_marks.h"
 
 // How the windows of past performance tell the user about what they passed over: the details are
 // in ERRORLOG.txt, the user learns that there are some.
@@ -13,12 +13,16 @@ namespace history {
 /// Told when a window met a file that is there but could not be read whole.
 inline constexpr std::string_view kUnreadableFileMessage = "読めないファイルがありました。ERRORLOG.txtを見て下さい。";
 
-/// A step's end text in Text6, followed by "　エラー" n "件（ERRORLOG.txt）" when it passed n
-/// failures over, and by the note of `notes` (marked steps whose files it read unfinished).
-inline std::string EndTextWithFailures(std::string_view endText, int failures, const std::vector<std::string>& notes = {}) {
-    std::string text(endText);
-    if (failures > 0) text += "　エラー" + std::to_string(failures) + "件（ERRORLOG.txt）";
-    return text + common::PassedOverNote(notes);
+/// A step's end text in Text6: `endText` alone after a clean run. After a run that logged a
+/// failure, followed by "　エラー" n "件（ERRORLOG.txt）" when it counted n failures, and by the note
+/// (common::StepEnd::Text) that names the marks of the steps whose files it read, or says that
+/// it logged a failure it counted nowhere.
+inline std::string EndTextWithFailures(std::string_view endText, int failures, const common::StepEnd& end) {
+    if (end.clean || failures == 0) return end.Text(endText);
+    const std::string counted = std::string(endText) + "　エラー" + std::to_string(failures) + "件（ERRORLOG.txt）";
+    // The count tells the failures: a note is only wanted for the marks.
+    if (end.notMarked.empty() && end.inputMarks.empty()) return counted;
+    return end.Text(counted);
 }
 
 }  // namespace history

@@ -188,11 +188,12 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     // that ended with a failure keeps it until a run ends clean. Unmarked, nothing is fetched.
     common::MarkedRun run(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
     if (!run.Marked()) {
-        ++s.markFailures;
-        s.unfinishedInputs = {run.NotMarkedPart()};
+        s.end = run.NotMarked();
         return s;
     }
-    s.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
+    s.end.inputMarks = common::InputMarkParts(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
+    // The data service logs each record it passes over; the end text counts them with the rest.
+    const long long servicePassedOver = link.RecordsPassedOver();
     // Without this week's race files there is nothing to fetch for: that is named in the log and
     // counted, so Ⅲ does not end as if it had done its work.
     common::InputCheck inputs(kBreakingPayoutsStep, common::InputCheck::Need::Every);
@@ -214,15 +215,17 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     s.results = FetchBreakingResults(link, host);
     // Odds lines that this fetch could not write are last time's: they are not merged again.
     s.merge = MergeBreakingIntoRaceFiles(!arrivalsHeld || s.odds.written);
-    if (!run.End()) ++s.markFailures;
+    s.servicePassedOver = link.RecordsPassedOver() - servicePassedOver;
+    s.end.clean = run.Finish();
     return s;
 }
 
 std::string BreakingPayoutsEndText(const BreakingPayoutsSummary& s) {
-    std::vector<std::string> parts = s.unfinishedInputs;
+    std::vector<std::string> parts;
     if (s.outputsKept > 0) parts.push_back(common::KeptOutputsPart(s.outputsKept));
+    if (s.DamagedRecords() > 0) parts.push_back(records::DamagedRecordsPart(s.DamagedRecords()));
     const std::string runFirst = s.inputsMissing ? common::RunFirstPart(common::MarkedStep::BreakingPayouts) : "";
-    return std::string(acquisition::BreakingPayoutsEndText(s.Failures() == 0)) + common::PassedOverNote(parts, runFirst);
+    return s.end.Text(acquisition::BreakingPayoutsEndText(s.end.clean), parts, runFirst);
 }
 
 BreakingMergeSummary MergeBreakingIntoRaceFiles(bool mergeOdds) {

@@ -7,6 +7,7 @@
 
 #include "acquisition/breaking_results.h"
 #include "common/host.h"
+#include "common/step_marks.h"
 #include "dataservice/jvlink.h"
 
 // The breaking payouts of race day: the breaking win odds of the newest races and the breaking
@@ -73,27 +74,26 @@ struct BreakingPayoutsSummary {
     std::int64_t inputsMissing = 0;
     /// 1 when O1RIALTIME.dat was kept, as RATHISWEEKN.dat held no race to fetch the odds of.
     std::int64_t outputsKept = 0;
-    /// The mark that could not be set or removed (logged).
-    std::int64_t markFailures = 0;
-    /// End-text parts naming the marked steps whose files were read unfinished (logged).
-    std::vector<std::string> unfinishedInputs;
-    /// Everything logged along the way: missing inputs, fetch and merge failures, damaged records
-    /// passed over, races without a runner file.
-    std::int64_t Failures() const {
-        return inputsMissing + markFailures + odds.failures + results.counts.failures + merge.failures +
-               odds.recordsPassedOver + results.counts.passedOver + merge.recordsPassedOver +
-               merge.racesWithoutRunnerFile;
+    /// Records the data service found damaged and did not serve during the run (it logs each).
+    std::int64_t servicePassedOver = 0;
+    /// The run's verdict, and the marks its end text names.
+    common::StepEnd end;
+    /// Damaged records passed over by the fetches, the merge and the data service (each logged).
+    std::int64_t DamagedRecords() const {
+        return odds.recordsPassedOver + results.counts.passedOver + merge.recordsPassedOver + servicePassedOver;
     }
 };
 
-/// Ⅲ's end text: done, or done with failures passed over, followed by a note in brackets that
-/// names the marked steps whose files were read unfinished and the outputs kept.
+/// Ⅲ's end text: done after a clean run; after a run that logged a failure, done with failures
+/// passed over, followed by a note in brackets that names the marks of the steps whose files it
+/// read, the outputs kept and the damaged records.
 std::string BreakingPayoutsEndText(const BreakingPayoutsSummary& summary);
 
 /// The breaking-payouts window's load: FetchBreakingWinOdds, FetchBreakingResults, then the
 /// runner merge and the odds merge. Each step goes on after the failures of the one before.
 /// When RATHISWEEKN.dat holds no race the win odds are not fetched, and O1RIALTIME.dat stays as
-/// it was. BREAKINGPAYOUTS.mark stands from the start of the run to its end.
+/// it was. BREAKINGPAYOUTS.mark stands from the start of the run to its end, and stays, saying so,
+/// when the run logged a failure.
 BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::Host& host);
 
 }  // namespace workbench

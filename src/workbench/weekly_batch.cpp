@@ -11,6 +11,7 @@
 #include "common/other_cores.h"
 #include "common/paths.h"
 #include "common/step_marks.h"
+#include "common/working_folders.h"
 #include "engine/ex_record.h"
 #include "records/record_check.h"
 #include "records/week_record_file.h"
@@ -45,12 +46,13 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     // that ended with a failure keeps it until a run ends clean. Unmarked, nothing is written.
     common::MarkedRun marked(common::MarkedStep::WeeklyBatch, kBatchStep);
     if (!marked.Marked()) {
-        log.CountStep();
-        batch.UnfinishedInputs = {marked.NotMarkedPart()};
-        batch.StepsPassedOver = log.StepsPassedOver();
+        batch.End = marked.NotMarked();
         return batch;
     }
-    batch.UnfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::WeeklyBatch, kBatchStep);
+    batch.End.inputMarks = common::InputMarkParts(common::MarkedStep::WeeklyBatch, kBatchStep);
+    // The folders the batch writes into, as the start-up makes them; one that cannot be made fails
+    // this run, whose files go there.
+    for (int failed = common::CreateWorkingFolders(kBatchStep); failed > 0; --failed) log.CountStep();
 
     // The code table logs a missing file and what it could not read itself; without a file the
     // names are empty.
@@ -60,8 +62,8 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
         // The course names go into file names: a table there but not read whole would have the
         // races' files written under other names beside the right ones. Nothing is written; the
         // next run does it all.
-        if (!marked.End()) log.CountStep();
         batch.StepsPassedOver = log.StepsPassedOver();
+        batch.End.clean = marked.Finish();
         return batch;
     }
 
@@ -196,16 +198,14 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     batch.RunnersWithoutRuns = log.RunnersWithoutRuns();
     batch.StepsPassedOver = log.StepsPassedOver();
     batch.DamagedRecords = log.DamagedRecords();
-    // A failure that a writer or a file of settings logged without a count of its own (webexport.ini
-    // that cannot be read, a value of it that fails its check) still keeps the plain text away.
-    if (marked.FailureLogged() && BatchEndText(batch) == kBatchDoneText) log.CountStep();
-    if (!marked.End()) log.CountStep();
-    batch.StepsPassedOver = log.StepsPassedOver();
+    // A failure logged without a count of its own (webexport.ini that cannot be read, a value of
+    // it that fails its check) ends the run as unclean all the same: the verdict is the log's.
+    batch.End.clean = marked.Finish();
     return batch;
 }
 
 std::string BatchEndText(const WeekBatch& b) {
-    std::vector<std::string> parts = b.UnfinishedInputs;
+    std::vector<std::string> parts;
     if (b.NothingToWorkOn) parts.emplace_back("対象のレースがありません");
     if (b.InputsMissing) parts.emplace_back(common::kSomeInputsMissingPart);
     if (b.RacesPassedOver) parts.push_back("一部を処理できなかったレース " + std::to_string(b.RacesPassedOver) + " 件");
@@ -214,7 +214,7 @@ std::string BatchEndText(const WeekBatch& b) {
     if (b.DamagedRecords) parts.push_back(records::DamagedRecordsPart(b.DamagedRecords));
     const bool inputMissing = b.NothingToWorkOn || b.InputsMissing;
     const std::string runFirst = inputMissing ? common::RunFirstPart(common::MarkedStep::WeeklyBatch) : "";
-    return std::string(kBatchDoneText) + common::PassedOverNote(parts, runFirst);
+    return b.End.Text(kBatchDoneText, parts, runFirst);
 }
 
 std::string RaceStatusText(std::string_view raceKey12, std::string_view courseName) {

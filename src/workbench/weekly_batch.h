@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/host.h"
+#include "common/step_marks.h"
 #include "workbench/race_info_table.h"
 #include "workbench/race_writer.h"
 
@@ -30,21 +31,21 @@ struct WeekBatch {
     /// The race list's lines (UTF-8), race 1 first: what List1 shows.
     std::vector<std::string> RaceListLines;
 
-    /// What was passed over (each logged in ERRORLOG.txt).
+    /// What was passed over (each logged in ERRORLOG.txt): the numbers of the end text's note.
     std::int64_t RacesPassedOver = 0;     // races of which a part could not be done
     std::int64_t RunnersWithoutRuns = 0;  // runners whose horse has no expanded run of the race
-    std::int64_t StepsPassedOver = 0;     // week files, input files, the code table
+    std::int64_t StepsPassedOver = 0;     // working folders, week files, input files, the code table
     std::int64_t DamagedRecords = 0;      // damaged records of the week files, passed over
     /// No race could be listed (an input file missing or empty).
     bool NothingToWorkOn = false;
     /// Races were listed, but their runner records or every runner's expanded runs were missing or
     /// empty (logged): no race was worked on and the races' files were left as they were.
     bool InputsMissing = false;
-    /// End-text parts naming the marked steps whose files the batch read unfinished.
-    std::vector<std::string> UnfinishedInputs;
+    /// The run's verdict, and the marks its end text names.
+    common::StepEnd End;
 };
 
-/// The batch. In order: the code table; the mode from RATHISWEEKNNEW.dat; the race list with
+/// The batch. In order: the working folders (common::CreateWorkingFolders); the code table; the mode from RATHISWEEKNNEW.dat; the race list with
 /// RACETHISWEEKN.dat, RACETHISWEEKNSYOSAI.dat and SOKUDO/RACEID.txt; the runner records of
 /// every race (SETHISWEEKNNEW.dat); then per race, in list order, its runners joined with their
 /// expanded runs, its runner file RACE/<RaceKey12>.dat written once, a fresh RaceState with the
@@ -56,15 +57,16 @@ struct WeekBatch {
 /// runner file written, before the race ahead of it gets its files (the races before the first
 /// runner with a run are all joined before any). Every file call and log entry is made in that
 /// one order at any core count. Every sub-step passes its failures over into ERRORLOG.txt;
-/// nothing shows a message. WEEKLYBATCH.mark stands from the start of the run to its end. An
+/// nothing shows a message. WEEKLYBATCH.mark stands from the start of the run to its end, and
+/// stays, saying so, when the run logged a failure. An
 /// input missing or empty never empties a file: with no race listed
 /// the week files stay, and with no runner of a listed race, or no expanded run of any runner,
 /// no race's files are written.
 WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers);
 
-/// Text5 after the batch: "予想･結果終了", or, when something was passed over, followed in
-/// parentheses by what (unfinished steps whose files it read, nothing to work on, inputs missing, races, runners without runs, steps)
-/// and where the reasons are.
+/// Text5 after the batch: "予想･結果終了" after a clean run; after a run that logged a failure,
+/// followed in parentheses by what (the marks of the steps whose files it read, nothing to work
+/// on, inputs missing, races, runners without runs, steps, damaged records) and where the reasons are.
 std::string BatchEndText(const WeekBatch& batch);
 
 /// Text5 while a race is worked on: its date yyyymmdd, the course name, its race number and

@@ -180,8 +180,9 @@ TEST(FixPreviousDay, PredictionModeFixesTheRacesOfDataKindOne) {
 }
 
 // A race file found damaged is never written back: rewritten from its whole records it would lose
-// its torn tail, or keep shifted bytes as races, and the next reader would no longer see the damage.
-// It stays byte for byte as found, the fix is told, and a second run tells the same damage.
+// its torn tail, or keep shifted bytes or a copied race as races, and the next reader would no
+// longer see the damage. It stays byte for byte as found, the fix is told, and a second run tells
+// the same damage.
 TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
     const std::string races = RaceRecord("1", kRace1, "234") + RaceRecord("1", kRace2, "234");
     std::string inserted = races;
@@ -196,6 +197,8 @@ TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
         {"bytes added", races + "junk", "4 bytes after record 2"},
         {"a byte inserted", inserted, "record 2: "},
         {"LF line ends", races.substr(0, 2542) + "\n" + RaceRecord("1", kRace3, "234"), "record 2: "},
+        {"a race record written twice", races + RaceRecord("1", kRace1, "234"),
+         "record 3: the same race record stands again: passed over"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +218,7 @@ TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
                 << log;
             EXPECT_EQ(summary.racesFixed, 0);
             EXPECT_NE(text1.find("処理できなかった手順 1 件"), std::string::npos) << text1;
+            EXPECT_EQ(common::StepMarkState(common::MarkedStep::DayBeforeFix), common::MarkState::Failed);
         }
     }
 }

@@ -165,7 +165,8 @@ TEST_F(Rebuild, AListedDayWhoseReportHoldsNoRaceKeepsItsDatesFile) {
         const std::string log = dir.Read("ERRORLOG.txt");
         EXPECT_NE(log.find("TEKICHU/20250309090105lupRCM.txt holds no race"), std::string::npos) << log;
         EXPECT_NE(log.find("HR20250309.csv is kept"), std::string::npos) << log;
-        EXPECT_EQ(history::PastResultsEndText(load.Failures()), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
+        EXPECT_FALSE(load.End().clean);
+        EXPECT_EQ(history::PastResultsEndText(load.Failures(), load.End()), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
     }
 }
 
@@ -397,7 +398,7 @@ TEST_F(Rebuild, AnEmptyDayTitleKeepsTheDayKeyList) {
     EXPECT_EQ(days.keys, (std::vector<std::string>{"20250309060206"}));
     EXPECT_EQ(days.passedOver, 1);
     EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250301060203tekichu.txt holds nothing"), std::string::npos);
-    EXPECT_EQ(history::PastResultsEndText(days.passedOver, days.unfinishedInputs), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
+    EXPECT_EQ(history::PastResultsEndText(days.passedOver, days.end), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
 }
 
 // With the weekly batch's mark standing, the scan and the rebuild each say so in the log and in
@@ -407,9 +408,10 @@ TEST_F(Rebuild, AStandingBatchMarkIsToldByTheScanAndTheRebuild) {
     dir.Write("WEEKLYBATCH.mark", "");
     const auto days = history::ScanTekichuDays(host);
     const auto rebuild = history::RebuildSokudoFiles(host);
-    for (const auto& parts : {days.unfinishedInputs, rebuild.unfinishedInputs}) {
-        ASSERT_EQ(parts.size(), 1u);
-        EXPECT_NE(history::PastResultsEndText(0, parts), history::PastResultsEndText(0));
+    for (const common::StepEnd& end : {days.end, rebuild.end}) {
+        EXPECT_FALSE(end.clean);
+        EXPECT_EQ(history::PastResultsEndText(0, end),
+                  "過去の予想成績終了（⑥予想・結果が途中で終了しています。ERRORLOG.txtを確認して下さい。）");
     }
 }
 

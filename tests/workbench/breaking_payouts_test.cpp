@@ -14,7 +14,9 @@
 #include "acquisition/breaking_odds.h"
 #include "common/step_marks.h"
 #include "batch_fixtures.h"
+#include "dataservice/local_jvlink.h"
 #include "dataservice/scripted_jvlink.h"
+#include "records/record_check.h"
 #include "support/recording_host.h"
 #include "support/record_bytes.h"
 #include "support/temp_folder.h"
@@ -112,8 +114,8 @@ std::string CalledOff(std::string record) {
 }
 
 // A race whose runner file the batch did not leave (missing, empty) or whose key cannot name one
-// keeps nothing of its breaking results: that is logged with the file and counted, and Ⅲ does not
-// end with its plain text. The race beside it is merged as before. A race called off, and an odds
+// keeps nothing of its breaking results: that is logged with the file and counted, and a run that
+// logged it does not end with Ⅲ's plain text. The race beside it is merged as before. A race called off, and an odds
 // line that names no runner, need no runner file: they are not told.
 TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
     struct Case {
@@ -140,7 +142,9 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
                                            O1("2025060705030214", {"        ", "00000000"}));
 
         workbench::BreakingPayoutsSummary s;
+        const common::RunVerdict verdict;
         s.merge = workbench::MergeBreakingIntoRaceFiles();
+        s.end.clean = verdict.Clean();
 
         EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), Merged(RunnerBytes('a'), "02", "1351", "03", "0250", "355"));
         EXPECT_EQ(s.merge.racesWithoutRunnerFile, 1);
@@ -153,8 +157,9 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
         const std::string log = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, ::testing::HasSubstr(c.logged + ": the breaking results of its race not merged"));
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "told once for the race";
-        EXPECT_EQ(s.Failures(), 1);
-        EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsIncomplete);
+        EXPECT_FALSE(s.end.clean);
+        EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) +
+                                                            "（エラーがありました。ERRORLOG.txtを確認して下さい。）");
     }
 }
 
@@ -434,7 +439,9 @@ TEST_F(BreakingFetch, LoadFetchesThenMerges) {
     EXPECT_EQ(s.results.counts.seAppended, 1);
     EXPECT_EQ(s.merge.runnersMerged, 1);
     EXPECT_EQ(s.merge.oddsMerged, 2);
-    EXPECT_EQ(s.Failures(), 0);
+    EXPECT_TRUE(s.end.clean) << folder.Read("ERRORLOG.txt");
+    EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsDone);
+    EXPECT_FALSE(common::StepMarkStands(common::MarkedStep::BreakingPayouts));
 
     dataservice::ScriptedJVLink again;
     script(again);
@@ -521,6 +528,52 @@ TEST_F(BreakingFetch, ArrivalFileWithoutARaceKeepsTheOddsLines) {
                   "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。ERRORLOG.txtを確認して下さい。）");
         // A run that kept what it could not make new ends with failures: its mark says so.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
+    }
+}
+
+// The data service passes over a breaking odds record it finds cut (and logs it): the run did not
+// get everything, so Ⅲ does not end with its plain text, counts the record with the damaged ones,
+// and its mark says that it ended with failures. Over a whole file the same run is plain and
+// takes the mark away.
+TEST_F(BreakingFetch, ARecordTheDataServicePassesOverIsCounted) {
+    WeekOf({std::string(kRaceId)}, "RATHISWEEKN.dat");
+    WeekOf({std::string(kRaceId)}, "RATHISWEEKNNEW.dat");
+    const std::string runner = RunnerBytes('a');
+    const std::string whole = O1(kRaceId, {"01009901"});
+    struct Case {
+        const char* name;
+        std::string served;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"cut inside its last record", whole + O1(kRaceId, {"01012301"}).substr(0, 500), false},
+        {"whole", whole, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        folder.Write("RACE/" + std::string(kKey) + ".dat", runner);
+        folder.Write("jvdata/realtime/0B30/" + std::string(kRaceId), c.served);
+        dataservice::LocalJVLink local;
+
+        const workbench::BreakingPayoutsSummary s = workbench::MergeBreakingResults(local, host);
+
+        std::string merged = runner;
+        Put(merged, 3482, "01");
+        Put(merged, 3612, "0099");
+        EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), merged) << "the whole record is merged";
+        EXPECT_EQ(s.end.clean, c.clean);
+        if (c.clean) {
+            EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsDone);
+            EXPECT_FALSE(common::StepMarkStands(common::MarkedStep::BreakingPayouts));
+        } else {
+            EXPECT_THAT(folder.Read("ERRORLOG.txt"), ::testing::HasSubstr("[LocalJVLink]"));
+            EXPECT_EQ(s.servicePassedOver, 1);
+            EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) + "（" +
+                                                                records::DamagedRecordsPart(1) +
+                                                                "。ERRORLOG.txtを確認して下さい。）");
+            EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "generator.h"
 #include "history/atari_list.h"
 #include "history/index_rebuild.h"
+#include "history/meeting_scan.h"
 #include "history/past_results.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
@@ -44,11 +47,17 @@ using ::testing::HasSubstr;
 using Strings = std::vector<std::string>;
 
 // Every call of the host, and of the progress bars and the data service, is a point where the
-// program can be ended; when `kill` is set the first such point ends the process.
+// program can be ended; when `kill` is set the first such point ends the process. When `logOnce`
+// is set the next such point logs a failure that no count of the step holds, as a writer or a
+// routine of another folder may.
 struct Probe {
     bool kill = false;
+    mutable bool logOnce = false;
     void operator()() const {
         if (kill) std::_Exit(0);
+        if (!logOnce) return;
+        logOnce = false;
+        common::LogError("Probe", "a failure no count of the step holds");
     }
 };
 
@@ -123,15 +132,28 @@ const std::vector<Row>& Rows() {
              history::PastResultsLoad load;
              load.days = history::ScanTekichuDays(scanHost);
              load.rebuild = history::RebuildSokudoFiles(host);
-             return history::PastResultsEndText(load.Failures(), load.rebuild.unfinishedInputs);
+             return history::PastResultsEndText(load.Failures(), load.End());
          }},
         {MarkedStep::AtariList, 20, {"⑥予想・結果"},
          [](ProbeHost& host, ProbeLink&, Probe& probe) {
              const history::AtariList l = history::CollectAtariList(host, [&] { probe(); });
-             return history::AtariListEndText(l.passedOver, l.unfinishedInputs);
+             return history::AtariListEndText(l.passedOver, l.end);
          }},
     };
     return rows;
+}
+
+// The plain end texts of the steps whose verdict these tests follow.
+const std::map<MarkedStep, std::string>& PlainTexts() {
+    static const std::map<MarkedStep, std::string> texts = {
+        {MarkedStep::DayBeforeFix, std::string(engine::kDayBeforeFixDone)},
+        {MarkedStep::Computation, std::string(engine::kComputationDone)},
+        {MarkedStep::WeeklyBatch, std::string(workbench::kBatchDoneText)},
+        {MarkedStep::BreakingPayouts, std::string(acquisition::kBreakingPayoutsDone)},
+        {MarkedStep::IndexRebuild, history::PastResultsEndText(0)},
+        {MarkedStep::AtariList, history::AtariListEndText(0)},
+    };
+    return texts;
 }
 
 class StepMarksOfAWeek : public ::testing::Test {
@@ -149,7 +171,13 @@ protected:
         Fetch([](acquisition::DownloadStarter& starter, dataservice::JVLink&) { acquisition::FetchThisWeek(starter, Done); });
         // The whole week once, so that every step finds what it reads, in the folders the start-up makes.
         common::CreateWorkingFolders("test");
-        for (const Row& row : Rows()) row.run(host, link, probe);
+        for (const Row& row : Rows()) {
+            const std::string text = row.run(host, link, probe);
+            const auto plain = PlainTexts().find(row.step);
+            if (plain != PlainTexts().end()) {
+                EXPECT_EQ(text, plain->second) << folder.Read("ERRORLOG.txt");
+            }
+        }
         ASSERT_THAT(common::StandingStepMarks(), ::testing::IsEmpty()) << folder.Read("ERRORLOG.txt");
     }
 
@@ -237,6 +265,48 @@ TEST_F(StepMarksOfAWeek, AKilledRunLeavesItsMarkTheStartUpNamesItAndReadersSaySo
         row.run(host, link, probe);
         EXPECT_FALSE(common::StepMarkStands(row.step)) << folder.Read("ERRORLOG.txt");
         std::filesystem::remove(folder / "ERRORLOG.txt");
+    }
+}
+
+// One verdict per run: a run that logged a failure no count of it holds does not end with its
+// plain text, and its mark says that it ended with failures; the next run, clean, is plain and
+// takes the mark away. The scan of the stored days has no mark: its text alone tells.
+TEST_F(StepMarksOfAWeek, AFailureNoCountHoldsIsNotPlainAndKeepsTheMark) {
+    struct Case {
+        std::string name;
+        std::optional<MarkedStep> mark;
+        std::function<std::string(ProbeHost&, ProbeLink&, Probe&)> run;
+        std::string plain;
+    };
+    std::vector<Case> cases;
+    for (const Row& row : Rows()) {
+        const auto plain = PlainTexts().find(row.step);
+        if (plain != PlainTexts().end())
+            cases.push_back({std::string(common::MarkOf(row.step).markFile), row.step, row.run, plain->second});
+    }
+    cases.push_back({"the stored days' scan", std::nullopt,
+                     [](ProbeHost& host, ProbeLink&, Probe&) {
+                         const history::PastDayList days = history::ScanTekichuDays(host);
+                         return history::PastResultsEndText(days.passedOver, days.end);
+                     },
+                     history::PastResultsEndText(0)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        probe.logOnce = true;
+        const std::string text = c.run(host, link, probe);
+        ASSERT_FALSE(probe.logOnce) << "the run came to no point where it could log";
+        EXPECT_NE(text, c.plain);
+        EXPECT_THAT(text, HasSubstr("ERRORLOG.txtを確認して下さい"));
+        if (c.mark) {
+            EXPECT_EQ(common::StepMarkState(*c.mark), common::MarkState::Failed);
+        }
+
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        EXPECT_EQ(c.run(host, link, probe), c.plain) << (folder.Exists("ERRORLOG.txt") ? folder.Read("ERRORLOG.txt") : "");
+        if (c.mark) {
+            EXPECT_FALSE(common::StepMarkStands(*c.mark));
+        }
     }
 }
 

@@ -456,31 +456,67 @@ TEST(WeeklyBatch, DamagedInputIsPassedOver) {
         << "twelve characters, a lead byte taking the next byte as its pair";
 }
 
+// The run's verdict picks the text; the counts only fill in its note.
 TEST(WeeklyBatch, EndTextNamesWhatWasPassedOver) {
     struct Case {
+        bool clean;
         bool nothing;
         std::int64_t races, runners, steps;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {false, 0, 0, 0, "予想･結果終了"},
-        {false, 2, 0, 0, "予想･結果終了（一部を処理できなかったレース 2 件。ERRORLOG.txtを確認して下さい。）"},
-        {false, 0, 5, 1,
+        {true, false, 0, 0, 0, "予想･結果終了"},
+        {true, false, 2, 0, 0, "予想･結果終了"},  // counts with nothing logged are no verdict
+        {false, false, 0, 0, 0, "予想･結果終了（エラーがありました。ERRORLOG.txtを確認して下さい。）"},
+        {false, false, 2, 0, 0, "予想･結果終了（一部を処理できなかったレース 2 件。ERRORLOG.txtを確認して下さい。）"},
+        {false, false, 0, 5, 1,
          "予想･結果終了（展開データのない出走馬 5 頭、処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）"},
-        {true, 0, 0, 1,
+        {false, true, 0, 0, 1,
          "予想･結果終了（対象のレースがありません、処理できなかった手順 1 件。先に①②⑤を実行して下さい。ERRORLOG.txtを確認して下さい。）"},
-        {false, 1, 2, 3,
+        {false, false, 1, 2, 3,
          "予想･結果終了（一部を処理できなかったレース 1 件、展開データのない出走馬 2 頭、処理できなかった手順 3 件。"
          "ERRORLOG.txtを確認して下さい。）"},
     };
     for (const Case& c : cases) {
         workbench::WeekBatch batch;
+        batch.End.clean = c.clean;
         batch.NothingToWorkOn = c.nothing;
         batch.RacesPassedOver = c.races;
         batch.RunnersWithoutRuns = c.runners;
         batch.StepsPassedOver = c.steps;
         EXPECT_EQ(workbench::BatchEndText(batch), c.text);
     }
+}
+
+// The batch makes the working folders its files go into inside its run: a folder that cannot be
+// made (a file stands in its place) fails the run, whose mark then says so, and the run does not
+// end with its plain text. Once the folder can be made, a run ends clean and takes the mark away.
+TEST(WeeklyBatch, AWorkingFolderThatCannotBeMadeFailsTheRun) {
+    testsupport::TempAppFolder folder;
+    batchtest::WritePredictionWeek(folder);
+    // Every runner with its runs, so that nothing else is passed over.
+    folder.Write("UMAGOTOEXTHISWEEKN/2021100003EX.dat",
+                 batchtest::ExRecord({"2025060705030101", "2021100003", "03", "20210401", "11", "111", 1}));
+    folder.Write("tarnel_paddy_pdf", "a file where the folder goes");
+    testsupport::RecordingHost host;
+
+    const workbench::WeekBatch failed = workbench::WeeklyYosoBatch(host, {});
+
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "KAIME")) << "the other folders are made";
+    EXPECT_FALSE(failed.End.clean);
+    EXPECT_EQ(workbench::BatchEndText(failed), "予想･結果終了（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）")
+        << folder.Read("ERRORLOG.txt");
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[WeeklyYosoBatch] cannot create the folder"));
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyBatch), common::MarkState::Failed);
+
+    std::filesystem::remove(folder / "tarnel_paddy_pdf");
+    std::filesystem::remove(folder / "ERRORLOG.txt");
+    const workbench::WeekBatch clean = workbench::WeeklyYosoBatch(host, {});
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "tarnel_paddy_pdf"));
+    EXPECT_TRUE(clean.End.clean);
+    EXPECT_EQ(workbench::BatchEndText(clean), workbench::kBatchDoneText)
+        << (folder.Exists("ERRORLOG.txt") ? folder.Read("ERRORLOG.txt") : "");
+    EXPECT_FALSE(common::StepMarkStands(common::MarkedStep::WeeklyBatch));
 }
 
 }  // namespace

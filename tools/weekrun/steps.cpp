@@ -22,7 +22,6 @@
 #include "history/index_rebuild.h"
 #include "history/meeting_scan.h"
 #include "history/past_results.h"
-#include "common/working_folders.h"
 #include "workbench/batch_log.h"
 #include "workbench/breaking_payouts.h"
 #include "workbench/weekly_batch.h"
@@ -130,12 +129,9 @@ const std::vector<Step>& Steps() {
          }},
         {"batch", "the weekly prediction batch; prints the race list (button ⑥)",
          [](ConsoleHost& host) {
-             // What the start-up does, counted with the batch, whose files go into these folders.
-             const int folderFailures = common::CreateWorkingFolders(workbench::kBatchStep);
              host.setStatus(StatusBox::Text5, workbench::kBatchStartText);
              host.pumpEvents();
-             workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, writers::kRaceWriters);
-             batch.StepsPassedOver += folderFailures;
+             const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, writers::kRaceWriters);
              host.setStatus(StatusBox::Text5, workbench::BatchEndText(batch));
              for (const std::string& line : batch.RaceListLines) host.Data() << line << '\n';
              return EndedWith(host, BoxName(StatusBox::Text5), workbench::kBatchDoneText);
@@ -146,14 +142,14 @@ const std::vector<Step>& Steps() {
              host.setStatus(StatusBox::Text6, history::kPastResultsStartText);
              const history::PastDayList days = history::ScanTekichuDays(host);
              for (const std::string& line : days.lines) host.Data() << line << '\n';
-             host.setStatus(StatusBox::Text6, history::PastResultsEndText(days.passedOver, days.unfinishedInputs));
+             host.setStatus(StatusBox::Text6, history::PastResultsEndText(days.passedOver, days.end));
              return EndedWith(host, BoxName(StatusBox::Text6), history::PastResultsEndText(0));
          }},
         {"index-rebuild", "the outside program's index in SOKUDO from the listed days' result reports (past-results window)",
          [](ConsoleHost& host) {
              host.setStatus(StatusBox::Text6, history::kPastResultsStartText);
              const history::IndexRebuild rebuild = history::RebuildSokudoFiles(host);
-             host.setStatus(StatusBox::Text6, history::PastResultsEndText(rebuild.passedOver, rebuild.unfinishedInputs));
+             host.setStatus(StatusBox::Text6, history::PastResultsEndText(rebuild.passedOver, rebuild.end));
              return EndedWith(host, BoxName(StatusBox::Text6), history::PastResultsEndText(0));
          }},
         {"hit-list", "every past hit into TEKICHU/ATARILIST.txt; prints the big-payout rows, cells by tabs (big-payout window)",
@@ -166,7 +162,7 @@ const std::vector<Step>& Steps() {
                  for (int col = 0; col < grid.Cols(); ++col) host.Data() << (col > 0 ? "\t" : "") << grid.Text(row, col);
                  host.Data() << '\n';
              }
-             host.setStatus(StatusBox::Text6, history::AtariListEndText(list.passedOver, list.unfinishedInputs));
+             host.setStatus(StatusBox::Text6, history::AtariListEndText(list.passedOver, list.end));
              return EndedWith(host, BoxName(StatusBox::Text6), history::AtariListEndText(0));
          }},
         {"odds", "this week's quinella, exacta, trio and trifecta odds (odds window)",
