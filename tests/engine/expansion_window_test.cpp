@@ -110,25 +110,36 @@ TEST(ExpansionWindow, LoadTellsTheMissingFiles) {
     EXPECT_EQ(host.Messages()[0], "計算に必要な次のファイルがありません：\nJRACODE/CodeTable.csv");
 }
 
-// The mark of a computation that did not end is told in Text3 when the window opens; a run that
-// ends takes it away, and the next window says nothing of it.
-TEST(ExpansionWindow, LoadTellsAComputationThatDidNotEnd) {
-    const std::string kUnfinished = "前回の計算が終了していません。⑤計算をもう一度実行して下さい。";
-    testsupport::TempAppFolder folder;
-    WriteSmallWeek(folder);
-    // Every supplied file there, so that the run ends clean.
-    folder.Write("OPTION1N/KYOSOBA.dat", "1999000002" + std::string(216, '0') + "\r\n");
-    folder.Write("COMPUTING.mark", "computation started 2025/06/07 10:00:00\r\n");
-    testsupport::RecordingHost host;
-    {
-        Window w(host);
-        EXPECT_EQ(Text(w, "Text3"), kUnfinished);
-        Button(w, "Command1")->click();
-        EXPECT_EQ(Text(w, "Text3"), "計算終了") << folder.Read("ERRORLOG.txt");
+// The mark of a computation that did not end, or that ended with failures, is told in Text3 when
+// the window opens; a run that ends clean takes it away, and the next window says nothing of it.
+TEST(ExpansionWindow, LoadTellsAComputationThatDidNotEndOrFailed) {
+    struct Case {
+        const char* mark;
+        std::string text3;
+    };
+    const Case cases[] = {
+        {"computation started 2025/06/07 10:00:00\r\n", "前回の計算が終了していません。⑤計算をもう一度実行して下さい。"},
+        {"computation ended with failures 2025/06/07 10:20:00\r\n",
+         "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        testsupport::TempAppFolder folder;
+        WriteSmallWeek(folder);
+        // Every supplied file there, so that the run ends clean.
+        folder.Write("OPTION1N/KYOSOBA.dat", "1999000002" + std::string(216, '0') + "\r\n");
+        folder.Write("COMPUTING.mark", c.mark);
+        testsupport::RecordingHost host;
+        {
+            Window w(host);
+            EXPECT_EQ(Text(w, "Text3"), c.text3);
+            Button(w, "Command1")->click();
+            EXPECT_EQ(Text(w, "Text3"), "計算終了") << folder.Read("ERRORLOG.txt");
+        }
+        EXPECT_FALSE(folder.Exists("COMPUTING.mark"));
+        Window again(host);
+        EXPECT_NE(Text(again, "Text3"), c.text3);
     }
-    EXPECT_FALSE(folder.Exists("COMPUTING.mark"));
-    Window again(host);
-    EXPECT_NE(Text(again, "Text3"), kUnfinished);
 }
 
 // ⑤ computes the week with both buttons disabled, ignores a click on ④ and a close meanwhile,

@@ -249,7 +249,8 @@ TEST_F(AtariListTest, FailuresArePassedOverAndCounted) {
     EXPECT_NE(log.find("20250309060205lupRCM.txt"), std::string::npos);
     EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt line 3: the file ends inside this line"), std::string::npos) << log;
     EXPECT_NE(log.find("CodeTable"), std::string::npos);
-    EXPECT_EQ(history::AtariListEndText(list.passedOver), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
+    EXPECT_FALSE(list.end.clean);
+    EXPECT_EQ(history::AtariListEndText(list.passedOver, list.end), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
     EXPECT_EQ(history::AtariListEndText(0), "過去の的中リスト終了");
 }
 
@@ -295,7 +296,7 @@ TEST_F(AtariListTest, AReportWithoutARaceIsLoggedAndCounted) {
         EXPECT_EQ(list.passedOver, 1);
         const std::string log = dir.Read("ERRORLOG.txt");
         EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt holds no race"), std::string::npos) << log;
-        EXPECT_EQ(history::AtariListEndText(list.passedOver), "過去の的中リスト終了　エラー1件（ERRORLOG.txt）");
+        EXPECT_EQ(history::AtariListEndText(list.passedOver, list.end), "過去の的中リスト終了　エラー1件（ERRORLOG.txt）");
     }
 }
 
@@ -342,7 +343,7 @@ TEST_F(AtariListTest, ADamagedReportKeepsTheList) {
         EXPECT_EQ(list.tekichuFG.Text(1, 9), "20000");
         EXPECT_EQ(list.tekichuFG.Text(2, 9), "");
         EXPECT_GE(list.passedOver, 1);
-        EXPECT_NE(history::AtariListEndText(list.passedOver), "過去の的中リスト終了");
+        EXPECT_NE(history::AtariListEndText(list.passedOver, list.end), "過去の的中リスト終了");
         EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
     }
     dir.Write("TEKICHU/20250308060205lupRCM.txt", sound);

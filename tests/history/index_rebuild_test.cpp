@@ -309,7 +309,7 @@ TEST_F(Rebuild, ADamagedReportOrDayKeyListKeepsTheIndex) {
         const bool listDamaged = c.list.ends_with("3");
         EXPECT_EQ(dir.Exists("SOKUDO/HR20250301.csv"), !listDamaged);
         EXPECT_GE(result.passedOver, 1);
-        EXPECT_NE(history::PastResultsEndText(result.passedOver), "過去の予想成績終了");
+        EXPECT_NE(history::PastResultsEndText(result.passedOver, result.end), "過去の予想成績終了");
         EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
     }
     // The sound report gives both races.

@@ -220,8 +220,9 @@ TEST(WeeklyBatch, AMissingOrEmptyInputLeavesEveryRaceFileAsItWas) {
         {"runner records of another week",
          [](auto& f) { f.Write("SETHISWEEKNNEW.dat", batchtest::SeRecord("2019010105010101", "01", "2017100001", "X")); },
          "SETHISWEEKNNEW.dat holds nothing to work on", someMissing},
+        // The batch makes the working folders again: the folder of expanded runs is there, empty.
         {"expanded runs missing", [](auto& f) { std::filesystem::remove_all(f / "UMAGOTOEXTHISWEEKN"); },
-         "UMAGOTOEXTHISWEEKN is missing: nothing to work on",
+         "UMAGOTOEXTHISWEEKN holds nothing to work on",
          "予想･結果終了（入力ファイルの一部がありません、展開データのない出走馬 4 頭。先に①②⑤を実行して下さい。ERRORLOG.txtを確認して下さい。）"},
     };
     for (const Case& c : cases) {
@@ -337,13 +338,14 @@ TEST(WeeklyBatch, AJoinAheadLogsInItsTurn) {
     EXPECT_EQ(folder.Read("RACE/202506070502.dat").size(), batchtest::kRhLength);
 }
 
-// A week file that cannot be written (its folder is missing) is a step passed over; the missing
-// code table leaves every name empty and counts as well.
+// A week file that cannot be written (its scratch file cannot be made) is a step passed over; the
+// missing code table leaves every name empty and counts as well.
 TEST(WeeklyBatch, WeekFilesAndTheCodeTableFailOnTheirOwn) {
     testsupport::TempAppFolder folder;
     batchtest::WritePredictionWeek(folder);
     std::filesystem::remove(folder / "JRACODE/CodeTable.csv");
     std::filesystem::create_directories(folder / "RACE");
+    std::filesystem::create_directories(folder / "SOKUDO/RACEID.txt.partial");
     batchtest::CreateTicketFolders(folder);
     testsupport::RecordingHost host;
 
