@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include <sys/wait.h>
@@ -137,6 +139,58 @@ std::vector<std::string> StandingMarks(const Snapshot& snapshot) {
     for (const common::StepMark& mark : common::kStepMarks)
         if (snapshot.contains(std::string(mark.markFile))) standing.emplace_back(mark.markFile);
     return standing;
+}
+
+bool EndedNotPlain(const std::string& weekrunErr) {
+    return weekrunErr.find(" reported failures: ") != std::string::npos;
+}
+
+bool LoggedFailure(const Snapshot& before, const Snapshot& after, const std::string& weekrunErr) {
+    const auto log = [](const Snapshot& s) {
+        const auto it = s.find("ERRORLOG.txt");
+        return it == s.end() ? std::string() : it->second;
+    };
+    return log(after).size() > log(before).size() ||
+           weekrunErr.find("not written to ERRORLOG.txt") != std::string::npos;
+}
+
+std::vector<std::string> MarksOfStep(const std::string& step) {
+    using common::MarkedStep;
+    static const std::map<std::string, std::vector<MarkedStep>> marks = {
+        {"fetch", {MarkedStep::WeeklyFetch}},
+        {"structures", {MarkedStep::Structures}},
+        {"cancel", {MarkedStep::Cancellation}},
+        {"dayfix", {MarkedStep::DayBeforeFix}},
+        {"compute", {MarkedStep::Computation}},
+        {"odds", {MarkedStep::OddsFetch, MarkedStep::TrifectaFetch}},
+        {"odds-tables", {MarkedStep::WeekOddsTables}},
+        {"batch", {MarkedStep::WeeklyBatch}},
+        {"breaking-odds", {MarkedStep::BreakingOdds}},
+        {"--odds-source 1 odds-tables", {MarkedStep::BreakingOddsTables}},
+        {"breaking-payouts", {MarkedStep::BreakingPayouts}},
+        {"past-scan", {}},
+        {"index-rebuild", {MarkedStep::IndexRebuild}},
+        {"hit-list", {MarkedStep::AtariList}},
+    };
+    const auto found = marks.find(step);
+    if (found == marks.end()) throw std::invalid_argument("no such weekrun step in the sweeps: " + step);
+    std::vector<std::string> files;
+    for (const MarkedStep m : found->second) files.emplace_back(common::MarkOf(m).markFile);
+    return files;
+}
+
+std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, const Snapshot& after,
+                               const std::string& err) {
+    std::vector<std::string> standing;
+    for (const std::string& mark : MarksOfStep(step))
+        if (after.contains(mark)) standing.push_back(mark);
+    const bool plain = !EndedNotPlain(err);
+    if (plain && !standing.empty()) return "ended plain, and its mark stands:" + Joined(standing);
+    if (!plain && standing.empty() && !MarksOfStep(step).empty()) {
+        const std::vector<std::string> wrote = Differences(before, after);
+        if (!wrote.empty()) return "ended not plain with no mark standing, and wrote:" + Joined(wrote, 4);
+    }
+    return {};
 }
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t most) {
