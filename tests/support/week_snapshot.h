@@ -89,7 +89,9 @@ std::vector<std::string> MarksOfStep(const std::string& step);
 /// Where a run of `step` that ended (from `before` to `after`, weekrun's error output `err`) has
 /// its end text and its marks disagree: it ended plain while a mark of the step stands, or not
 /// plain with none standing although it wrote something (a run that could not set its mark writes
-/// nothing). "" when they agree, or the step has no mark.
+/// nothing). For the odds step, each of its two buttons as far as weekrun's report tells: the
+/// first end text that is not plain names its button, and those before it ended plain. "" when
+/// they agree, or the step has no mark.
 std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, const Snapshot& after,
                                const std::string& err);
 
