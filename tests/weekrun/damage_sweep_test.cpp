@@ -468,6 +468,7 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
         ASSERT_EQ(Step(s.step, err), 0) << err;
         const Snapshot clean = week->Files();
         ASSERT_FALSE(clean.contains("ERRORLOG.txt")) << clean.at("ERRORLOG.txt");
+        ASSERT_EQ(MarkAndEndDisagree(s.step, before, clean, err), "") << "on the clean run";
         if (only && (" " + std::string(only) + " ").find(" " + s.step + " ") == std::string::npos) continue;
         Tally& t = tallies[s.step];
 

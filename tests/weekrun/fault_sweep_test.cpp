@@ -86,6 +86,7 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
         ASSERT_EQ(Step(app, "--count-file-calls " + step, 0, err), 0) << err;
         const Snapshot clean = week->Files();
         ASSERT_FALSE(clean.contains("ERRORLOG.txt")) << clean.at("ERRORLOG.txt");
+        ASSERT_EQ(testsupport::MarkAndEndDisagree(step, before, clean, err), "") << "on the clean run";
         const long calls = testsupport::FileCallsOf(err);
         ASSERT_GT(calls, 0) << err;
         Tally& t = tallies[step];
