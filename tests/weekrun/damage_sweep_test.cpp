@@ -181,12 +181,21 @@ Damaged DamageBytes(const std::string& name, const std::string& bytes, Damage d)
         case Damage::BytesAppended:
             out.bytes += std::string(3, kMarker);
             break;
-        case Damage::ByteInserted:
+        case Damage::ByteInserted: {
             // In a text of lines of any length an inserted byte only changes a value inside its
-            // line, which keeps the file's form: only files of fixed-length records are shifted.
-            if (FixedLength(bytes) == 0) return kNotMade;
-            out.bytes.insert(bytes.size() / 2, 1, kMarker);
+            // line, which keeps the file's form: only files of fixed-length records are shifted,
+            // and the data service's files, whose records each have their kind's length (the
+            // breaking news mixes kinds): there, into the middle record.
+            if (FixedLength(bytes) > 0) {
+                out.bytes.insert(bytes.size() / 2, 1, kMarker);
+                break;
+            }
+            const std::vector<std::string_view> records = Records(bytes);
+            if (!name.starts_with(kService + "/") || records.empty()) return kNotMade;
+            const std::string_view middle = records[records.size() / 2];
+            out.bytes.insert(static_cast<std::size_t>(middle.data() - bytes.data()) + middle.size() / 2, 1, kMarker);
             break;
+        }
         case Damage::RecordDuplicated: {
             const std::vector<std::string_view> records = Records(bytes);
             if (records.empty()) return kNotMade;
