@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include <sys/wait.h>
 
+#include "acquisition/week_odds_fetch.h"
 #include "common/instance_lock.h"
 #include "common/step_marks.h"
 
@@ -137,6 +140,105 @@ std::vector<std::string> StandingMarks(const Snapshot& snapshot) {
     for (const common::StepMark& mark : common::kStepMarks)
         if (snapshot.contains(std::string(mark.markFile))) standing.emplace_back(mark.markFile);
     return standing;
+}
+
+bool EndedNotPlain(const std::string& weekrunErr) {
+    return weekrunErr.find(" reported failures: ") != std::string::npos;
+}
+
+bool LoggedFailure(const Snapshot& before, const Snapshot& after, const std::string& weekrunErr) {
+    const auto log = [](const Snapshot& s) {
+        const auto it = s.find("ERRORLOG.txt");
+        return it == s.end() ? std::string() : it->second;
+    };
+    return log(after).size() > log(before).size() ||
+           weekrunErr.find("not written to ERRORLOG.txt") != std::string::npos;
+}
+
+namespace {
+
+// One button of a weekrun step: its mark, the files only it writes ("" every file), and how its end
+// texts begin ({} for the step's first button, whose texts are the rest).
+struct MarkedButton {
+    common::MarkedStep mark;
+    std::string outputs;
+    std::vector<std::string_view> textStarts;
+};
+
+const std::vector<MarkedButton>& ButtonsOf(const std::string& step) {
+    using common::MarkedStep;
+    static const std::map<std::string, std::vector<MarkedButton>> buttons = {
+        {"fetch", {{MarkedStep::WeeklyFetch, "", {}}}},
+        {"structures", {{MarkedStep::Structures, "", {}}}},
+        {"cancel", {{MarkedStep::Cancellation, "", {}}}},
+        {"dayfix", {{MarkedStep::DayBeforeFix, "", {}}}},
+        {"compute", {{MarkedStep::Computation, "", {}}}},
+        // Two buttons, one after the other: weekrun reports the first end text that is not plain.
+        {"odds",
+         {{MarkedStep::OddsFetch, "O[245]THISWEEKN\\.dat", {}},
+          {MarkedStep::TrifectaFetch, "O6THISWEEKN\\.dat",
+           {acquisition::kWeekTrifectaDone, acquisition::kWeekTrifectaCancelled, acquisition::kWeekTrifectaFailed}}}},
+        {"odds-tables", {{MarkedStep::WeekOddsTables, "", {}}}},
+        {"batch", {{MarkedStep::WeeklyBatch, "", {}}}},
+        {"breaking-odds", {{MarkedStep::BreakingOdds, "", {}}}},
+        {"--odds-source 1 odds-tables", {{MarkedStep::BreakingOddsTables, "", {}}}},
+        {"breaking-payouts", {{MarkedStep::BreakingPayouts, "", {}}}},
+        {"past-scan", {}},
+        {"index-rebuild", {{MarkedStep::IndexRebuild, "", {}}}},
+        {"hit-list", {{MarkedStep::AtariList, "", {}}}},
+    };
+    const auto found = buttons.find(step);
+    if (found == buttons.end()) throw std::invalid_argument("no such weekrun step in the sweeps: " + step);
+    return found->second;
+}
+
+// The end text weekrun reports as not plain, "" when the step ended plain.
+std::string_view ReportedEndText(std::string_view weekrunErr) {
+    constexpr std::string_view said = " reported failures: ";
+    const auto at = weekrunErr.find(said);
+    if (at == std::string_view::npos) return {};
+    const std::string_view rest = weekrunErr.substr(at + said.size());
+    return rest.substr(0, rest.find('\n'));
+}
+
+}  // namespace
+
+std::vector<std::string> MarksOfStep(const std::string& step) {
+    std::vector<std::string> files;
+    for (const MarkedButton& b : ButtonsOf(step)) files.emplace_back(common::MarkOf(b.mark).markFile);
+    return files;
+}
+
+std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, const Snapshot& after,
+                               const std::string& err) {
+    const std::vector<MarkedButton>& buttons = ButtonsOf(step);
+    const auto stands = [&](const MarkedButton& b) { return after.contains(std::string(common::MarkOf(b.mark).markFile)); };
+    // The button whose text weekrun reports: the buttons before it ended plain; of those after
+    // it nothing is known. A step that ended plain: every button did.
+    const std::string_view reported = ReportedEndText(err);
+    std::size_t notPlain = buttons.size();
+    if (EndedNotPlain(err) && !buttons.empty()) {
+        notPlain = 0;
+        for (std::size_t i = 1; i < buttons.size(); ++i)
+            for (const std::string_view start : buttons[i].textStarts)
+                if (reported.starts_with(start)) notPlain = i;
+    }
+    for (std::size_t i = 0; i < notPlain; ++i)
+        if (stands(buttons[i]))
+            return "ended plain, and its mark stands: " + std::string(common::MarkOf(buttons[i].mark).markFile);
+    if (notPlain == buttons.size() || stands(buttons[notPlain])) return {};
+    // Not plain with no mark standing: only a run that could not set its mark, which wrote nothing.
+    std::vector<std::string> wrote = Differences(before, after);
+    if (const std::string& outputs = buttons[notPlain].outputs; !outputs.empty()) {
+        const std::regex own(outputs);
+        // Lines "+ name", "- name", "~ name (n -> m bytes)".
+        std::erase_if(wrote, [&](const std::string& line) {
+            return !std::regex_match(line.substr(2, line.find(" (") - 2), own);
+        });
+    }
+    if (wrote.empty()) return {};
+    return "ended not plain with no mark standing (" + std::string(common::MarkOf(buttons[notPlain].mark).markFile) +
+           "), and wrote:" + Joined(wrote, 4);
 }
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t most) {

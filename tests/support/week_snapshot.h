@@ -72,6 +72,29 @@ Snapshot WithoutTimeStamps(Snapshot snapshot);
 /// The step marks (common::kStepMarks) that stand in a snapshot, by file name.
 std::vector<std::string> StandingMarks(const Snapshot& snapshot);
 
+/// True when weekrun's error output says a step's end text was not its plain one (weekrun prints
+/// that text after " reported failures: "; for the odds step, the first of its two buttons' texts
+/// that is not plain).
+bool EndedNotPlain(const std::string& weekrunErr);
+
+/// True when a run logged a failure: ERRORLOG.txt grew from `before` to `after`, or weekrun says
+/// an entry could not be written to it.
+bool LoggedFailure(const Snapshot& before, const Snapshot& after, const std::string& weekrunErr);
+
+/// The mark files (common::kStepMarks) of a weekrun step as the sweeps name it, options included
+/// ("--odds-source 1 odds-tables" is Ⅳ): two for the odds step, whose two buttons each have one;
+/// none for a step without a mark (past-scan).
+std::vector<std::string> MarksOfStep(const std::string& step);
+
+/// Where a run of `step` that ended (from `before` to `after`, weekrun's error output `err`) has
+/// its end text and its marks disagree: it ended plain while a mark of the step stands, or not
+/// plain with none standing although it wrote something (a run that could not set its mark writes
+/// nothing). For the odds step, each of its two buttons as far as weekrun's report tells: the
+/// first end text that is not plain names its button, and those before it ended plain. "" when
+/// they agree, or the step has no mark.
+std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, const Snapshot& after,
+                               const std::string& err);
+
 /// The first `most` lines, each on a line of its own, and how many more there are.
 std::string Joined(const std::vector<std::string>& lines, std::size_t most = 8);
 

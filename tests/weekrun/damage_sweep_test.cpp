@@ -1,6 +1,7 @@
 // Every input of every step damaged in turn, in every way a file breaks, on a tiny week: a run either
 // writes exactly what a run on the whole input writes and says so plainly, or tells the damage
-// (exit 1, the file named in ERRORLOG.txt); and no file that held something is left empty, cut or
+// (exit 1, the file named in ERRORLOG.txt, an end text that is not the plain one); its marks stand
+// exactly when its end text is not plain; and no file that held something is left empty, cut or
 // holding a record read shifted.
 
 #include <algorithm>
@@ -180,12 +181,21 @@ Damaged DamageBytes(const std::string& name, const std::string& bytes, Damage d)
         case Damage::BytesAppended:
             out.bytes += std::string(3, kMarker);
             break;
-        case Damage::ByteInserted:
+        case Damage::ByteInserted: {
             // In a text of lines of any length an inserted byte only changes a value inside its
-            // line, which keeps the file's form: only files of fixed-length records are shifted.
-            if (FixedLength(bytes) == 0) return kNotMade;
-            out.bytes.insert(bytes.size() / 2, 1, kMarker);
+            // line, which keeps the file's form: only files of fixed-length records are shifted,
+            // and the data service's files, whose records each have their kind's length (the
+            // breaking news mixes kinds): there, into the middle record.
+            if (FixedLength(bytes) > 0) {
+                out.bytes.insert(bytes.size() / 2, 1, kMarker);
+                break;
+            }
+            const std::vector<std::string_view> records = Records(bytes);
+            if (!name.starts_with(kService + "/") || records.empty()) return kNotMade;
+            const std::string_view middle = records[records.size() / 2];
+            out.bytes.insert(static_cast<std::size_t>(middle.data() - bytes.data()) + middle.size() / 2, 1, kMarker);
             break;
+        }
         case Damage::RecordDuplicated: {
             const std::vector<std::string_view> records = Records(bytes);
             if (records.empty()) return kNotMade;
@@ -299,11 +309,13 @@ const std::vector<StepInputs>& Steps() {
 }
 
 // Files that may rightly be empty or absent, or whose damage the program cannot see: these
-// damages are not made.
+// damages are not made, or (`endOnly`) made and only how the run ended is checked, as what it
+// writes may rightly differ from a clean run's.
 struct Exception {
     std::string pattern;
     std::vector<Damage> damages;
     const char* reason;
+    bool endOnly = false;
 };
 
 const std::vector<Exception>& Exceptions() {
@@ -319,14 +331,16 @@ const std::vector<Exception>& Exceptions() {
         {"SERIALTIME\\.dat", {Damage::Emptied, Damage::Removed},
          "a breaking-news file is deleted at every start: none, or an empty one, is a start without news"},
         {kRealtime + ".*", {Damage::Emptied, Damage::Removed},
-         "a day or race without breaking news has no news file, or an empty one"},
+         "a day or race without breaking news has no news file, or an empty one", true},
         {kStored + ".*", {Damage::Emptied, Damage::Removed},
-         "the data service may hold fewer records: a stored file with none, or none at all, is a smaller delivery"},
+         "the data service may hold fewer records: a stored file with none, or none at all, is a smaller delivery",
+         true},
         {kService + "/.*", {Damage::ByteInserted},
          "a record one byte longer is a record of another version's length, stored as its layout says: the "
-         "program cannot tell it from the service's data"},
+         "program cannot tell it from the service's data",
+         true},
         {kService + "/.*", {Damage::RecordDuplicated},
-         "the data service may deliver a record again; the fetch keeps what is delivered"},
+         "the data service may deliver a record again; the fetch keeps what is delivered", true},
     };
     return exceptions;
 }
@@ -430,7 +444,8 @@ std::vector<std::string> ShiftedFiles(const Snapshot& original, const Snapshot& 
 }
 
 struct Tally {
-    int files = 0, runs = 0, identical = 0, told = 0, lost = 0, excepted = 0;
+    int files = 0, runs = 0, identical = 0, told = 0, lost = 0, plainAfterFailure = 0, disagree = 0, excepted = 0,
+        endOnly = 0;
 };
 
 // Runs one step of weekrun on the folder; a step that hangs is stopped. Returns the exit status;
@@ -462,6 +477,7 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
         ASSERT_EQ(Step(s.step, err), 0) << err;
         const Snapshot clean = week->Files();
         ASSERT_FALSE(clean.contains("ERRORLOG.txt")) << clean.at("ERRORLOG.txt");
+        ASSERT_EQ(MarkAndEndDisagree(s.step, before, clean, err), "") << "on the clean run";
         if (only && (" " + std::string(only) + " ").find(" " + s.step + " ") == std::string::npos) continue;
         Tally& t = tallies[s.step];
 
@@ -473,12 +489,14 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                 filesSwept.insert(name);
                 for (const Damage d : kDamages) {
                     SCOPED_TRACE(name + ": " + NameOf(d));
-                    if (ExceptionFor(name, d)) {
+                    const Exception* exception = ExceptionFor(name, d);
+                    if (exception && !exception->endOnly) {
                         ++t.excepted;
                         continue;
                     }
                     const Damaged damaged = DamageBytes(name, before.at(name), d);
                     if (!damaged.applies) continue;
+                    if (exception) ++t.endOnly;
                     Snapshot start = before;
                     if (damaged.removed) start.erase(name);
                     else start[name] = damaged.bytes;
@@ -508,6 +526,26 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                     if (const auto now = after.find(name);
                         now != after.end() && cleanOfIt != clean.end() && now->second == cleanOfIt->second)
                         expected[name] = cleanOfIt->second;
+                    // How the run ended, whatever it wrote: a logged failure never ends plain, and
+                    // the marks stand exactly when the end text is not plain.
+                    if (status != 0 && status != 1) {
+                        ADD_FAILURE() << "exit " << status << "\n" << err;
+                        finding("exit " + std::to_string(status));
+                    }
+                    const bool plainAfterFailure = LoggedFailure(start, after, err) && !EndedNotPlain(err);
+                    EXPECT_FALSE(plainAfterFailure) << "a failure was logged, and the end text is plain:\n" << err;
+                    if (plainAfterFailure) {
+                        ++t.plainAfterFailure;
+                        finding("plain after a logged failure");
+                    }
+                    const std::string disagree = MarkAndEndDisagree(s.step, start, after, err);
+                    EXPECT_TRUE(disagree.empty()) << disagree << "\n" << err;
+                    if (!disagree.empty()) {
+                        ++t.disagree;
+                        finding("mark and end text disagree: " + disagree);
+                    }
+                    if (exception) continue;
+
                     if (status == 0) {
                         const std::vector<std::string> changed = Differences(expected, after);
                         EXPECT_TRUE(changed.empty()) << "exit 0 but the outputs differ:" << Joined(changed) << "\n" << err;
@@ -519,11 +557,8 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                                            (input.toldAsService && !log.empty());
                         EXPECT_TRUE(named) << "told, but ERRORLOG.txt does not name " << NameInLog(name) << ":\n"
                                            << log << err;
-                        if (named) ++t.told;
-                        else finding(log.empty() ? "exit 1 with nothing logged" : "told without naming the file");
-                    } else {
-                        ADD_FAILURE() << "exit " << status << "\n" << err;
-                        finding("exit " + std::to_string(status));
+                        if (named && !plainAfterFailure) ++t.told;
+                        if (!named) finding(log.empty() ? "exit 1 with nothing logged" : "told without naming the file");
                     }
 
                     // Nothing that held something is left empty, cut or holding a record read
@@ -551,18 +586,23 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
     Tally all;
     for (const auto& [step, t] : tallies) {
         std::cout << "damage sweep: " << step << ": " << t.files << " files, " << t.runs << " runs, " << t.identical
-                  << " identical, " << t.told << " told, " << t.lost << " lost, " << t.excepted
-                  << " damages not made (may rightly be so)\n";
+                  << " identical, " << t.told << " told, " << t.lost << " lost, " << t.plainAfterFailure
+                  << " plain after a logged failure, " << t.disagree << " mark and end text disagree, " << t.endOnly
+                  << " checked for how they ended only, " << t.excepted << " damages not made (may rightly be so)\n";
         all.runs += t.runs;
         all.identical += t.identical;
         all.told += t.told;
         all.lost += t.lost;
+        all.plainAfterFailure += t.plainAfterFailure;
+        all.disagree += t.disagree;
+        all.endOnly += t.endOnly;
         all.excepted += t.excepted;
     }
     for (const std::string& f : findings) std::cout << "damage sweep finding: " << f << '\n';
     std::cout << "damage sweep: " << tallies.size() << " steps, " << filesSwept.size() << " files, "
               << kDamages.size() << " damages, " << all.runs << " runs, " << all.identical << " identical, "
-              << all.told << " told, " << all.lost << " lost\n";
+              << all.told << " told, " << all.lost << " lost, " << all.plainAfterFailure << " plain after a logged failure, "
+              << all.disagree << " mark and end text disagree, " << all.endOnly << " checked for how they ended only\n";
 }
 
 }  // namespace

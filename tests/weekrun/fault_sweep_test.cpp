@@ -1,7 +1,8 @@
 // Every file call of every step made to fail in turn, on a tiny week: a run either writes exactly
 // what a run without the failure writes and says so plainly, or tells the failure (ERRORLOG.txt or
-// standard error, exit 1, and an end text that is not the plain one) and loses nothing; a second
-// run without the failure then writes what a clean run writes.
+// standard error, exit 1, and an end text that is not the plain one) and loses nothing; its marks
+// stand exactly when its end text is not plain; a second run without the failure then writes what
+// a clean run writes.
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testsupport::Differences;
+using testsupport::EndedNotPlain;
 using testsupport::Joined;
 using testsupport::LostFiles;
 using testsupport::Restore;
@@ -30,12 +32,8 @@ using testsupport::RunCommand;
 using testsupport::Snapshot;
 
 struct Tally {
-    int calls = 0, identical = 0, told = 0, lost = 0, plainAfterFailure = 0;
+    int calls = 0, identical = 0, told = 0, lost = 0, plainAfterFailure = 0, disagree = 0;
 };
-
-// True when a step's end text was not its plain one (weekrun prints it after the colon; for the
-// odds step, either button's text).
-bool EndedNotPlain(const std::string& err) { return err.find(" reported failures: ") != std::string::npos; }
 
 class FaultSweep : public ::testing::Test {
 protected:
@@ -88,6 +86,7 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
         ASSERT_EQ(Step(app, "--count-file-calls " + step, 0, err), 0) << err;
         const Snapshot clean = week->Files();
         ASSERT_FALSE(clean.contains("ERRORLOG.txt")) << clean.at("ERRORLOG.txt");
+        ASSERT_EQ(testsupport::MarkAndEndDisagree(step, before, clean, err), "") << "on the clean run";
         const long calls = testsupport::FileCallsOf(err);
         ASSERT_GT(calls, 0) << err;
         Tally& t = tallies[step];
@@ -102,7 +101,7 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
             EXPECT_LT(took, std::chrono::seconds(5)) << "a failure made the step wait";
             const Snapshot after = week->Files();
             const std::vector<std::string> changed = Differences(clean, after);
-            const bool logged = after.contains("ERRORLOG.txt") || err.find("not written to ERRORLOG.txt") != std::string::npos;
+            const bool logged = testsupport::LoggedFailure(before, after, err);
             if (status == 0) {
                 // A plain success: the outputs are exactly the clean run's.
                 EXPECT_TRUE(changed.empty()) << "exit 0 but the outputs differ:" << Joined(changed) << "\n" << err;
@@ -115,6 +114,11 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
                 if (!EndedNotPlain(err)) ++t.plainAfterFailure;
                 if (status == 1 && logged && EndedNotPlain(err)) ++t.told;
             }
+            // The marks stand exactly when the end text is not plain.
+            const std::string disagree = testsupport::MarkAndEndDisagree(step, before, after, err);
+            EXPECT_TRUE(disagree.empty()) << disagree << "\n" << err;
+            if (!disagree.empty()) ++t.disagree;
+
             // Nothing that held something is left empty or cut.
             const std::vector<std::string> lost = LostFiles(before, clean, after);
             EXPECT_TRUE(lost.empty()) << Joined(lost) << "\n" << err;
@@ -132,7 +136,7 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
     for (const auto& [step, t] : tallies)
         std::cout << "fault sweep: " << step << ": " << t.calls << " file calls failed, " << t.identical
                   << " ended identical, " << t.told << " told, " << t.lost << " lost, " << t.plainAfterFailure
-                  << " plain after a logged failure\n";
+                  << " plain after a logged failure, " << t.disagree << " mark and end text disagree\n";
 }
 
 }  // namespace

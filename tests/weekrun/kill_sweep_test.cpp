@@ -2,7 +2,8 @@
 // last week's files (a normal Monday). After each kill: no file that held something is left
 // empty, cut or partly this run's unless a step mark stands; the step that reads the killed
 // step's files does not end with its plain text on files that are neither last week's nor a
-// clean run's; and a rerun writes exactly what a clean run writes.
+// clean run's; and a rerun writes exactly what a clean run writes. The reader's run and the rerun
+// end plain exactly when they logged no failure and no mark of theirs stands.
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +48,7 @@ const std::vector<SweptStep> kSwept = {
 };
 
 struct Tally {
-    int kills = 0, untouched = 0, marks = 0, told = 0, lost = 0;
+    int kills = 0, untouched = 0, marks = 0, told = 0, lost = 0, plainAfterFailure = 0, disagree = 0;
     std::set<std::string> damagedUnderMark;  // files left empty or cut while a mark stood
 };
 
@@ -74,9 +75,22 @@ protected:
         return status;
     }
 
-    // True when the step's end text was not its plain one (weekrun prints it after the colon).
-    static bool EndedNotPlain(const std::string& err) { return err.find(" reported failures: ") != std::string::npos; }
-
+    // How a run that ended (of `step`, from `before`) told it: a logged failure never ends plain,
+    // and the step's marks stand exactly when its end text is not plain. Adds what is wrong to
+    // `wrong` and counts it in `t`.
+    void CheckEnd(const std::string& step, const Snapshot& before, const std::string& err, Tally& t,
+                  std::vector<std::string>& wrong) const {
+        const Snapshot after = week->Files();
+        if (LoggedFailure(before, after, err) && !EndedNotPlain(err)) {
+            ++t.plainAfterFailure;
+            wrong.push_back(step + " logged a failure, and its end text is plain:\n" + err);
+        }
+        const std::string disagree = MarkAndEndDisagree(step, before, after, err);
+        if (!disagree.empty()) {
+            ++t.disagree;
+            wrong.push_back(step + ": " + disagree);
+        }
+    }
 
     static TempAppFolder* week;
     TempAppFolder scratch;
@@ -134,6 +148,7 @@ TEST_F(KillSweep, NoKilledStepLeavesAWeekMixedFromTwoRunsUntold) {
             if (marked) ++t.marks;
             if (untouched) ++t.untouched;
             std::vector<std::string> lost;
+            std::vector<std::string> wrongEnds;  // runs after the kill whose end text, log and marks disagree
 
             // A file left damaged, or files of two runs side by side, only under a mark.
             if (marked) {
@@ -149,15 +164,18 @@ TEST_F(KillSweep, NoKilledStepLeavesAWeekMixedFromTwoRunsUntold) {
                 Run("", step.reader, err);
                 if (EndedNotPlain(err)) ++t.told;
                 else lost.push_back(step.reader + " ended plainly on:" + Joined(notClean, 4));
+                CheckEnd(step.reader, after, err, t, wrongEnds);
                 Restore(*week, after);
             }
 
             // A rerun mends everything.
             if (Run("", step.name, err) != 0) lost.push_back("the rerun did not end plainly:\n" + err);
+            CheckEnd(step.name, after, err, t, wrongEnds);
             const std::vector<std::string> mended = Differences(clean, week->Files(), false);
             if (!mended.empty()) lost.push_back("the rerun differs from a clean run:" + Joined(mended));
 
             EXPECT_TRUE(lost.empty()) << Joined(lost, 12);
+            EXPECT_TRUE(wrongEnds.empty()) << Joined(wrongEnds, 12);
             if (!lost.empty()) ++t.lost;
         }
         Restore(*week, clean);
@@ -165,7 +183,8 @@ TEST_F(KillSweep, NoKilledStepLeavesAWeekMixedFromTwoRunsUntold) {
     for (const auto& [name, t] : tallies)
         std::cout << "kill sweep: " << name << ": " << t.kills << " kills, " << t.untouched
                   << " left all as it was (or as its first button leaves it), "
-                  << t.marks << " marks standing, " << t.told << " told, " << t.lost << " lost"
+                  << t.marks << " marks standing, " << t.told << " told, " << t.lost << " lost, " << t.plainAfterFailure
+                  << " plain after a logged failure, " << t.disagree << " mark and end text disagree"
                   << (t.damagedUnderMark.empty() ? "" : "; left damaged under its mark:")
                   << Joined({t.damagedUnderMark.begin(), t.damagedUnderMark.end()}, 6) << "\n";
 }
