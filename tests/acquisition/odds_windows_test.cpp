@@ -366,7 +366,7 @@ TEST_F(MainMenuOdds, OddsProcessingWithoutOddsSaysSo) {
     RunDeferredDeletes();
 
     Button(menu.get(), "Command13")->click();
-    EXPECT_EQ(Box("Text3"), Q("速報オッズ処理終了（入力ファイルがありません。先にⅡ速報オッズ情報を実行して下さい。ERRORLOG.txtを確認して下さい。）"));
+    EXPECT_EQ(Box("Text3"), Q("速報オッズ処理終了（入力ファイルがありません。先に①②Ⅱを実行して下さい。ERRORLOG.txtを確認して下さい。）"));
     const std::string log = folder.Read("ERRORLOG.txt");
     EXPECT_NE(log.find("O2THISWEEKN.dat is missing"), std::string::npos);
     EXPECT_NE(log.find("O2RIALTIME.dat is missing"), std::string::npos);
