@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "common/error_log.h"
+#include "common/missing_input.h"
 #include "common/record_file.h"
+#include "records/record_check.h"
 
 namespace acquisition {
 
@@ -33,6 +35,11 @@ void ScratchFileBase::Lost(std::string_view reason, std::int64_t records) {
 void ScratchFileBase::LogLost() const {
     if (lost_ > 0)
         common::LogError(step_, std::to_string(lost_) + " records not written to " + target_.filename().string());
+}
+
+std::string DamagedNote(std::int64_t damaged) {
+    if (damaged <= 0) return {};
+    return common::PassedOverNote({records::DamagedRecordsPart(damaged)});
 }
 
 bool FetchRun::Replace(const std::function<bool()>& replaceAll, const std::function<void()>& discardAll) {

@@ -128,6 +128,10 @@ private:
     std::optional<Appender> file_;
 };
 
+/// The note a fetch's failure text gets for the damaged records it passed over (records::
+/// DamagedRecordsPart in common::PassedOverNote); "" for none.
+std::string DamagedNote(std::int64_t damaged);
+
 /// One run of a fetch that replaces files, with its one verdict (common::RunVerdict) from its
 /// start. Its mark stands only while the fetch puts its files in place (Replace): a fetch cut short
 /// before that leaves the old files whole. Finish ends the mark by the verdict: a clean run that

@@ -75,8 +75,9 @@ struct WeekOddsSummary {
 ///   came (or nothing to read at all) keeps its odds file as it was, is named in ERRORLOG.txt,
 ///   and the end text names it in a note ("（3連複オッズがありません。ERRORLOG.txtを確認して下さい。）").
 ///   Otherwise the scratch files go and the odds files stay byte for byte as they were; the end
-///   text says that the fetch was cancelled or failed, a failure written to ERRORLOG.txt with the
-///   message it brought. A rename that fails (logged, failure text) leaves the kinds renamed
+///   text says that the fetch was cancelled or failed (with a note counting the damaged records
+///   the data service passed over, when there were any), a failure written to ERRORLOG.txt with
+///   the message it brought. A rename that fails (logged, failure text) leaves the kinds renamed
 ///   before it new and whole, the others as they were.
 /// - The mark ends with the run (FetchRun): removed by a run that logged no failure and replaced
 ///   the files, left saying so by one that logged a failure, left as it stood by a cancel that

@@ -236,7 +236,10 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
     switch (outcome) {
         case WeeklyFetchOutcome::Done: host.setStatus(common::StatusBox::Text1, end.Text(kFetchEndText)); break;
         case WeeklyFetchOutcome::Cancelled: host.setStatus(common::StatusBox::Text1, kFetchCancelledText); break;
-        case WeeklyFetchOutcome::Failed: host.setStatus(common::StatusBox::Text1, kFetchFailedText); break;
+        case WeeklyFetchOutcome::Failed:
+            // The failure text says the rest; damaged records are counted as every step counts them.
+            host.setStatus(common::StatusBox::Text1, std::string(kFetchFailedText) + DamagedNote(damaged));
+            break;
     }
     return outcome;
 }

@@ -559,7 +559,8 @@ TEST(WeekOddsFetchThroughTheStandIn, ADamagedStoredRecordFailsBothFetches) {
     EXPECT_EQ(fetches.Run(false).outcome, acquisition::WeekOddsOutcome::Failed);
     EXPECT_EQ(fetches.Run(true).outcome, acquisition::WeekOddsOutcome::Failed);
 
-    EXPECT_THAT(fetches.texts, ElementsAre(kFailed, kTrifectaFailed));
+    const std::string counted = "（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）";
+    EXPECT_THAT(fetches.texts, ElementsAre(kFailed + counted, kTrifectaFailed + counted));
     for (const char* name : {"O2THISWEEKN.dat", "O4THISWEEKN.dat", "O5THISWEEKN.dat", "O6THISWEEKN.dat"})
         EXPECT_EQ(folder.Read(name), std::string("last fetch's ") + name);
     const std::string log = folder.Read("ERRORLOG.txt");

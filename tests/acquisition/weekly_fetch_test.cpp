@@ -231,7 +231,7 @@ TEST_F(WeeklyFetch, ADamagedRecordFailsTheFetchAndKeepsLastWeek) {
         const std::string log = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, HasSubstr("[FetchThisWeek] " + c.logged));
         EXPECT_THAT(log, HasSubstr("1 damaged records passed over (see above): the week files were kept"));
-        EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText);
+        EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText + "（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）");
     }
 }
 
