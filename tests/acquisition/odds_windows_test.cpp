@@ -114,6 +114,16 @@ TEST(WeekOddsWindow, FetchesOnItsOwnControlWithTheProgressWindow) {
     EXPECT_EQ(Text1(&window), Q("3連単オッズ取得完了"));
     EXPECT_EQ(link->Count("JVInit UNKNOWN"), 1u);
 
+    // Neither fetch starts while another long step works (① leaves this window usable).
+    {
+        common::LongStepGuard weeklyFetch;
+        ASSERT_TRUE(weeklyFetch);
+        Button(&window, "Command2")->click();
+        Button(&window, "Command3")->click();
+    }
+    EXPECT_EQ(link->Count("JVInit"), 2u);
+    EXPECT_EQ(Text1(&window), Q("3連単オッズ取得完了"));
+
     link->uiResults.push_back(-1);
     Button(&window, "Command1")->click();
     EXPECT_THAT(host.Messages(), ElementsAre("エラーのためJV-Linkの設定に失敗しました。"));
