@@ -42,39 +42,63 @@ void FetchRace(dataservice::JVLink& link, common::Host& host, const std::string&
 
 }  // namespace
 
-void FetchBreakingOdds(dataservice::JVLink& link, common::Host& host,
-                       const std::function<void(std::string_view)>& setText1) {
-    common::PassOver(kStep, [&] {
-        if (setText1) setText1(kBreakingOddsStart);
-    });
+std::string BreakingOddsEndText(const BreakingOddsSummary& summary) {
+    std::vector<std::string> parts;
+    if (summary.noInput) parts.emplace_back(common::kNoInputPart);
+    if (summary.recordsPassedOver > 0) parts.push_back(records::DamagedRecordsPart(summary.recordsPassedOver));
+    if (summary.failures > 0) parts.push_back("処理できなかった手順 " + std::to_string(summary.failures) + " 件");
+    return summary.end.Text(kBreakingOddsDone, parts);
+}
+
+BreakingOddsSummary FetchBreakingOdds(dataservice::JVLink& link, common::Host& host,
+                                      const std::function<void(std::string_view)>& setText1) {
+    const auto text = [&](std::string_view t) {
+        common::PassOver(kStep, [&] {
+            if (setText1) setText1(t);
+        });
+    };
+    text(kBreakingOddsStart);
     host.pumpEvents();
 
-    OddsLineWriter writer(OddsStem::Realtime, {OddsKind::O6, OddsKind::O5, OddsKind::O4, OddsKind::O2},
-                          std::string(kStep));
-    std::vector<std::string> races;
-    std::int64_t damaged = 0;
-    std::int64_t failures = 0;  // races whose odds did not all come, and the race file unread
-    const bool read = common::PassOver(
-        kStep, [&] { races = RecentRaceWindow(common::AppPath(records::kRaThisWeekNew), kStep, &damaged); });
-    if (!read) ++failures;
-    for (const std::string& raceId : races)
-        if (!common::PassOver(kStep, [&] { FetchRace(link, host, raceId, writer); })) ++failures;
-    writer.Close();
-
-    // Without a race (structure building has not run) nothing was asked for: the end text says so.
-    std::vector<std::string> parts;
-    if (read && races.empty()) {
-        common::InputCheck inputs(kStep, common::InputCheck::Need::Every);
-        inputs.Note(common::AppPath(records::kRaThisWeekNew), false);
-        parts.emplace_back(inputs.Report());
+    BreakingOddsSummary summary;
+    // The four files are emptied and filled under the mark: a run cut short between them, or one
+    // that could not write one, leaves them partly of the last fetch, and the odds tables say so.
+    common::MarkedRun run(common::MarkedStep::BreakingOdds, kStep);
+    if (!run.Marked()) {
+        summary.end = run.NotMarked();
+        text(BreakingOddsEndText(summary));
+        return summary;
     }
-    if (damaged > 0) parts.push_back(records::DamagedRecordsPart(damaged));
-    failures += writer.Failures();
-    if (failures > 0) parts.push_back("処理できなかった手順 " + std::to_string(failures) + " 件");
-    const std::string note = common::PassedOverNote(parts);
-    common::PassOver(kStep, [&] {
-        if (setText1) setText1(std::string(kBreakingOddsDone) + note);
-    });
+    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::BreakingOdds, kStep);
+    const dataservice::ServicePassedOver servicePassedOver(link);
+    {
+        OddsLineWriter writer(OddsStem::Realtime, {OddsKind::O6, OddsKind::O5, OddsKind::O4, OddsKind::O2},
+                              std::string(kStep));
+        std::vector<std::string> races;
+        const bool read = common::PassOver(kStep, [&] {
+            races = RecentRaceWindow(common::AppPath(records::kRaThisWeekNew), kStep, &summary.recordsPassedOver);
+        });
+        if (!read) ++summary.failures;
+        summary.races = static_cast<std::int64_t>(races.size());
+        for (const std::string& raceId : races)
+            if (!common::PassOver(kStep, [&] { FetchRace(link, host, raceId, writer); })) ++summary.failures;
+        writer.Close();
+        summary.failures += writer.Failures();
+        // Without a race (structure building has not run) nothing was asked for: the end text says so.
+        if (read && races.empty()) {
+            common::InputCheck inputs(kStep, common::InputCheck::Need::Every);
+            inputs.Note(common::AppPath(records::kRaThisWeekNew), false);
+            summary.noInput = inputs.Report() == common::kNoInputPart;
+        }
+    }
+    if (const std::int64_t served = servicePassedOver.Count(); served > 0) {
+        common::LogError(kStep, std::to_string(served) +
+                                    " damaged records passed over by the data service (see above): the odds of their races are not whole");
+        summary.recordsPassedOver += served;
+    }
+    summary.end.clean = run.Finish();
+    text(BreakingOddsEndText(summary));
+    return summary;
 }
 
 }  // namespace acquisition

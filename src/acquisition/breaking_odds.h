@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "common/host.h"
+#include "common/step_marks.h"
 #include "dataservice/jvlink.h"
 
 // Breaking odds of race day: the current odds of each of the newest races, kept as lines of the
@@ -30,16 +33,33 @@ constexpr std::string_view BreakingPayoutsEndText(bool whole) {
 /// Reads made for one race at most.
 inline constexpr int kMaxBreakingReadsPerRace = 6;
 
+/// What one breaking odds fetch did.
+struct BreakingOddsSummary {
+    std::int64_t races = 0;              ///< races asked for
+    bool noInput = false;                ///< the race file was missing or held no race (logged)
+    std::int64_t recordsPassedOver = 0;  ///< damaged race records, and records the data service passed over (each logged)
+    std::int64_t failures = 0;           ///< races whose odds did not all come, the race file unread, files not written (each logged)
+    common::StepEnd end;                 ///< the run's verdict, its mark, the standing marks of what it read
+};
+
+/// "速報オッズ取得完了", with a note of what went wrong after a run that was not clean.
+std::string BreakingOddsEndText(const BreakingOddsSummary& summary);
+
 /// For each race of the RecentRaceWindow of RATHISWEEKNNEW.dat, newest first: JVInit, a "0B30"
 /// connection with the race's RaceId, at most six reads, JVClose. Every O2, O4, O5 and O6 record
-/// read is appended as delivered to its breaking file, which the fetch emptied at its start;
-/// other records are skipped. A race's reads stop at -1, at 0 and at any error code.
-/// `setText1` writes the window's own status box; pending events run once after the start text.
-/// JVInit failures are reported per race and the fetch goes on; file failures are logged. A race
-/// file that is missing or holds no race is named in ERRORLOG.txt, and the end text says in
-/// brackets that there was no input; damaged race records are passed over (RecentRaceWindow) and
-/// the end text counts them.
-void FetchBreakingOdds(dataservice::JVLink& link, common::Host& host,
-                       const std::function<void(std::string_view)>& setText1);
+/// read is appended as delivered to its breaking file; other records are skipped. A race's reads
+/// stop at -1, at 0 and at any error code. `setText1` writes the window's own status box; pending
+/// events run once after the start text.
+/// The four files hold this fetch only: each is written through its scratch file and put in place
+/// at the end, so a race list that is missing or holds no race leaves them empty (named in
+/// ERRORLOG.txt, and the end text says in brackets that there was no input). BREAKINGODDS.mark
+/// stands from before the first file is started to the end of the run (common::MarkedRun): a run
+/// cut short leaves it, one that logged a failure keeps it saying so, and one whose mark cannot be
+/// set does nothing. The end text names the standing marks of the steps whose race file it reads.
+/// JVInit failures are reported per race and the fetch goes on; file failures are logged.
+/// Damaged race records are passed over (RecentRaceWindow), and so are damaged records of the data
+/// service (JVLink::RecordsPassedOver): the end text counts both.
+BreakingOddsSummary FetchBreakingOdds(dataservice::JVLink& link, common::Host& host,
+                                      const std::function<void(std::string_view)>& setText1);
 
 }  // namespace acquisition

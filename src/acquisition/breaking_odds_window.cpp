@@ -35,13 +35,13 @@ void TLMP2RIALTIME::BuildControls() {
     Command3 = ui::AddButton(this, "Command3", "設定ODDS", QRect(20, 230, 140, 36));
 }
 
-// "Ⅱ　速報オッズ情報". The fetch lets pending events run once; a click that arrives then must
-// not start a second fetch inside the first.
+// "Ⅱ　速報オッズ情報". The fetch lets pending events run once: a click that arrives then must
+// not start a second fetch inside the first, nor another long step, and the main menu closed then
+// keeps the folder until the fetch has returned.
 void TLMP2RIALTIME::Command1_Click() {
-    if (fetching_) return;
-    fetching_ = true;
+    common::LongStepGuard flag;
+    if (!flag) return;
     FetchBreakingOdds(*JVLink1, host_, [this](std::string_view text) { Text1->setPlainText(ui::Qs(text)); });
-    fetching_ = false;
 }
 
 // "Ⅲ　速報着順等情報": opens the breaking-payouts window, which does its work while it loads. It

@@ -45,7 +45,6 @@ private:
     common::Host& host_;
     std::unique_ptr<dataservice::JVLink> JVLink1;
     PayoutsOpener openPayouts_;
-    bool fetching_ = false;
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;

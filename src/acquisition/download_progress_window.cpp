@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,13 +89,20 @@ void TLMF2THISWEEKNVK31::Finish() {
     done(QDialog::Accepted);
 }
 
-void RunDownloadProgress(DownloadStarter& starter, QWidget* owner) {
+void RunDownloadProgress(DownloadStarter& starter, QWidget* owner, ProgressModality modality) {
     TLMF2THISWEEKNVK31 window(starter, owner);
-    window.exec();
+    if (modality == ProgressModality::Application) {
+        window.exec();
+        return;
+    }
+    QEventLoop loop;
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    window.show();
+    if (window.isVisible()) loop.exec();
 }
 
-ProgressRunner DownloadProgressRunner(QWidget* owner) {
-    return [owner](DownloadStarter& starter) { RunDownloadProgress(starter, owner); };
+ProgressRunner DownloadProgressRunner(QWidget* owner, ProgressModality modality) {
+    return [owner, modality](DownloadStarter& starter) { RunDownloadProgress(starter, owner, modality); };
 }
 
 }  // namespace acquisition

@@ -14,7 +14,7 @@ class QTimer;
 
 namespace acquisition {
 
-/// The modal download-progress window: follows the download of the window that opened it by
+/// The download-progress window: follows the download of the window that opened it by
 /// polling its data-service control every 10 ms, shows "done / count", and lets the user cancel.
 /// Done (status reaches DownloadCount): DialogResult <- 0, closes. Failed (negative status): the
 /// message "ダウンロード失敗。RC=" and the status through the starter's host, closes, DialogResult
@@ -47,10 +47,20 @@ private:
     QTimer* Timer1 = nullptr;
 };
 
-/// Opens the progress window modally over `owner` and returns when it has closed.
-void RunDownloadProgress(DownloadStarter& starter, QWidget* owner);
+/// How the progress window stands to the program's other windows while it is open.
+enum class ProgressModality {
+    Application,  ///< modal: no other window takes input until it closes
+    /// Not modal, for the main menu's ①: the menu's steps are held off by the long-step flag
+    /// instead, since a window that a modal one blocks never gets the user's close, and the
+    /// program is closed through the menu. Closing the program closes the progress window too,
+    /// which cancels the download.
+    None,
+};
 
-/// The ProgressRunner of a window: opens the progress window modally over `owner`.
-ProgressRunner DownloadProgressRunner(QWidget* owner);
+/// Opens the progress window over `owner` and returns when it has closed.
+void RunDownloadProgress(DownloadStarter& starter, QWidget* owner, ProgressModality modality = ProgressModality::Application);
+
+/// The ProgressRunner of a window: opens the progress window over `owner`.
+ProgressRunner DownloadProgressRunner(QWidget* owner, ProgressModality modality = ProgressModality::Application);
 
 }  // namespace acquisition

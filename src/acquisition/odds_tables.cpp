@@ -314,11 +314,10 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
         source == kOddsSourceBreaking ? common::MarkedStep::BreakingOddsTables : common::MarkedStep::WeekOddsTables;
     common::MarkedRun run(marked, kStep);
     if (!run.Marked()) {
-        ++result.passedOver;
-        result.unfinishedInputs = {run.NotMarkedPart()};
+        result.end = run.NotMarked();
         return result;
     }
-    result.unfinishedInputs = common::UnfinishedInputParts(marked, kStep);
+    result.end.inputMarks = common::InputMarkParts(marked, kStep);
     // The main menu makes KAIME at start; a build run on its own must not fail for want of it.
     if (!common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); })) ++result.passedOver;
     // Each kind's tables come from its own source file: one that is missing or empty (odds not
@@ -342,12 +341,12 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
         if (!held) result.missingKinds.push_back(kind);
     }
     result.noInput = inputs.Report() == common::kNoInputPart;
-    if (!run.End()) ++result.passedOver;
+    result.end.clean = run.Finish();
     return result;
 }
 
 std::string OddsTablesEndText(std::int16_t source, const OddsTablesResult& result) {
-    std::vector<std::string> parts = result.unfinishedInputs;
+    std::vector<std::string> parts;
     if (result.noInput) parts.emplace_back(common::kNoInputPart);
     else
         for (OddsKind kind : result.missingKinds) parts.push_back(NoOddsPart(kind));
@@ -356,8 +355,7 @@ std::string OddsTablesEndText(std::int16_t source, const OddsTablesResult& resul
     const common::MarkedStep step =
         source == kOddsSourceBreaking ? common::MarkedStep::BreakingOddsTables : common::MarkedStep::WeekOddsTables;
     const std::string runFirst = result.noInput ? common::RunFirstPart(step) : "";
-    return std::string(source == kOddsSourceBreaking ? kBreakingOddsTablesEnd : kWeekOddsTablesEnd) +
-           common::PassedOverNote(parts, runFirst);
+    return result.end.Text(source == kOddsSourceBreaking ? kBreakingOddsTablesEnd : kWeekOddsTablesEnd, parts, runFirst);
 }
 
 }  // namespace acquisition

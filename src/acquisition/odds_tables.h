@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/odds_line_file.h"
+#include "common/step_marks.h"
 
 // Odds tables: one file per race and bet kind in KAIME, one odds value per line for every horse
 // number 0 to 18 in each position (first position outermost), so that the race detail view finds
@@ -71,14 +72,16 @@ struct OddsTablesResult {
     /// The kinds whose source file was missing or held no line (each named in ERRORLOG.txt), in
     /// build order; their tables were left as they were.
     std::vector<OddsKind> missingKinds;
-    /// The odds fetches' standing marks, as the end text names them.
-    std::vector<std::string> unfinishedInputs;
+    /// The run's verdict, its mark, and the standing marks of the fetches it read (the odds
+    /// fetches, or Ⅱ).
+    common::StepEnd end;
 };
 
 /// The main menu's end text of a build from `source`: "今週のオッズ処理終了" or "速報オッズ処理終了",
-/// followed, when the build had no source line, missed a kind's source ("3連単オッズがありません"),
-/// passed something over or met damaged records ("読み飛ばした壊れたレコード N 件"), by a note in
-/// brackets that says so and points to ERRORLOG.txt.
+/// alone after a clean run; else followed by a note in brackets (StepEnd::Text) of the standing
+/// marks of its inputs, of no source line (with the steps to run first), a kind's missing source
+/// ("3連単オッズがありません"), what was passed over and damaged records ("読み飛ばした壊れたレコード N
+/// 件"), pointing to ERRORLOG.txt.
 std::string OddsTablesEndText(std::int16_t source, const OddsTablesResult& result);
 
 /// Builds the odds tables from the line files chosen by `source` (kOddsSourceThisWeek or
@@ -89,7 +92,8 @@ std::string OddsTablesEndText(std::int16_t source, const OddsTablesResult& resul
 /// for its kind and is named in ERRORLOG.txt (noInput when all four are); tables of races the
 /// files do not hold are left as they are, and so is a table that holds odds when the race's line
 /// holds none (logged, passed over). Failures are logged and the build goes on with the next race. The source's
-/// mark (ODDSTABLES.mark or BREAKINGODDSTABLES.mark) stands from the start of the build to its end.
+/// mark (ODDSTABLES.mark or BREAKINGODDSTABLES.mark) stands from the start of the build to its end
+/// and ends by the run's verdict (common::MarkedRun).
 OddsTablesResult BuildOddsTables(std::int16_t source);
 
 }  // namespace acquisition

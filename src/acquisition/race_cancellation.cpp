@@ -218,6 +218,20 @@ std::int64_t RebuildWorkingCopy(std::string_view fullName, std::string_view work
 
 }  // namespace
 
+std::string CancellationEndText(const CancellationSummary& summary) {
+    std::vector<std::string> parts;
+    if (!summary.inputNote.empty()) parts.push_back(summary.inputNote);
+    if (summary.outputsKept > 0) parts.push_back(common::KeptOutputsPart(summary.outputsKept));
+    if (!summary.unmadePart.empty()) parts.push_back(summary.unmadePart);
+    if (summary.recordsPassedOver > 0) parts.push_back(records::DamagedRecordsPart(summary.recordsPassedOver));
+    // The plain end text is a clean run's; any other says first that a part could not be done,
+    // which is all there is to say of a failure no count holds.
+    const common::StepEnd& end = summary.end;
+    if (!end.clean && parts.empty() && end.notMarked.empty() && end.inputMarks.empty())
+        return std::string(kCancellationIncompleteText);
+    return end.Text(end.clean ? kCancellationEndText : kCancellationIncompleteText, parts);
+}
+
 CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Host& host,
                                            const std::function<void(std::string_view)>& setText1) {
     CancellationSummary summary;
@@ -235,14 +249,15 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
     // that ended with a failure keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::Cancellation, kStep);
     if (!run.Marked()) {
-        ++summary.failures;
+        summary.end = run.NotMarked();
         summary.outcome = CancellationOutcome::Incomplete;
-        text(std::string(kCancellationIncompleteText) + common::PassedOverNote({run.NotMarkedPart()}));
+        text(CancellationEndText(summary));
         return summary;
     }
     text(kCancellationStartText);
     host.pumpEvents();
-    const std::vector<std::string> unfinished = common::UnfinishedInputParts(common::MarkedStep::Cancellation, kStep);
+    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::Cancellation, kStep);
+    const dataservice::ServicePassedOver servicePassedOver(link);
 
     bool datesRead = false;
     part([&] {
@@ -255,12 +270,10 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         common::InputCheck inputs(kStep, common::InputCheck::Need::Every);
         inputs.Note(common::AppPath(records::kRaThisWeekNew), false);
         host.messageBox(kNoData);
-        std::vector<std::string> parts = unfinished;
-        parts.emplace_back(inputs.Report());
-        if (!run.End()) ++summary.failures;
-        text(std::string(kCancellationNoInputStem) +
-             common::PassedOverNote(parts, common::RunFirstPart(common::MarkedStep::Cancellation)));
         summary.outcome = CancellationOutcome::NoRaces;
+        summary.end.clean = run.Finish();
+        text(summary.end.Text(kCancellationNoInputStem, {std::string(inputs.Report())},
+                              common::RunFirstPart(common::MarkedStep::Cancellation)));
         return summary;
     }
 
@@ -271,6 +284,11 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
     summary.otherSkipped = fetched.otherSkipped;
     summary.failures += fetched.failures;
     summary.recordsPassedOver += fetched.passedOver;
+    if (const std::int64_t served = servicePassedOver.Count(); served > 0) {
+        common::LogError(kStep, std::to_string(served) +
+                                    " damaged records passed over by the data service (see above): the races and runners called off may not all be known");
+        summary.recordsPassedOver += served;
+    }
 
     std::int64_t& damaged = summary.recordsPassedOver;
     // Each part works on what the part before it made in this run: when a part fails, the parts
@@ -322,20 +340,16 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         summary.recordsPassedOver += summary.runFiles.recordsPassedOver;
     });
 
-    if (!run.End()) ++summary.failures;
-    summary.outcome = summary.failures > 0 ? CancellationOutcome::Incomplete : CancellationOutcome::Done;
-    std::vector<std::string> parts = unfinished;
     if (!missingInput.empty()) {
         common::InputCheck inputs(kStep, common::InputCheck::Need::Every);
         inputs.Note(common::AppPath(records::kSeThisWeekNew), true);
         inputs.Note(common::AppPath(missingInput), false);
-        parts.emplace_back(inputs.Report());
+        summary.inputNote = inputs.Report();
     }
-    if (summary.outputsKept > 0) parts.push_back(common::KeptOutputsPart(summary.outputsKept));
-    if (!unmade.Empty()) parts.push_back(unmade.Part());
-    if (damaged > 0) parts.push_back(records::DamagedRecordsPart(damaged));
-    text(std::string(summary.outcome == CancellationOutcome::Done ? kCancellationEndText : kCancellationIncompleteText) +
-         common::PassedOverNote(parts));
+    if (!unmade.Empty()) summary.unmadePart = unmade.Part();
+    summary.end.clean = run.Finish();
+    summary.outcome = summary.end.clean ? CancellationOutcome::Done : CancellationOutcome::Incomplete;
+    text(CancellationEndText(summary));
     return summary;
 }
 

@@ -8,6 +8,7 @@
 
 #include "acquisition/run_files.h"
 #include "common/host.h"
+#include "common/step_marks.h"
 #include "dataservice/jvlink.h"
 
 // Race cancellation: a race or a runner called off after structure building is still in the sorted
@@ -31,9 +32,9 @@ inline constexpr std::string_view kCancellationIncompleteText =
 inline constexpr std::string_view kCancellationNoInputStem = "中止処理終了";
 
 enum class CancellationOutcome {
-    Done,        ///< every part ran
+    Done,        ///< the run logged no failure
     NoRaces,     ///< the sorted race file holds no race date: nothing fetched, nothing rewritten
-    Incomplete,  ///< a part was passed over (logged); the files it would have rewritten stay whole
+    Incomplete,  ///< the run logged a failure; the files a failed part would have rewritten stay whole
 };
 
 struct CancellationSummary {
@@ -50,8 +51,16 @@ struct CancellationSummary {
     std::int64_t outputsKept = 0;       // working copies and run files left, as their source held no record
     RunFileSummary runFiles;
     std::int64_t failures = 0;          // parts passed over, each logged under kCancellationStep
-    std::int64_t recordsPassedOver = 0; // damaged records, delivered or in the files read (each logged)
+    std::int64_t recordsPassedOver = 0; // damaged records, delivered, passed over by the data service or in the files read (each logged)
+    std::string inputNote;              // what the end text says of the horse list when it held nothing
+    std::string unmadePart;             // outputs left as they were since this run did not make their input
+    common::StepEnd end;                // the run's verdict, its mark, the standing marks of what it read
 };
+
+/// Text1 at the end of a run that found races: "中止処理終了コマンドボタン…" after a clean run; else
+/// "中止処理の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。" and a note in brackets of what
+/// went wrong (StepEnd::Text).
+std::string CancellationEndText(const CancellationSummary& summary);
 
 /// The cancellation processing, in this order; `setText1` writes the window's status box.
 /// 1. Text1 <- "中止処理中。。"; pending events run once.
@@ -77,8 +86,9 @@ struct CancellationSummary {
 /// 8. The run file of every horse of KETTONUMTHISWEEKN.dat from the new SETHISWEEKNNEW.dat
 ///    (WriteHorseRunFiles). A list that is missing or holds nothing is named in ERRORLOG.txt and
 ///    told, and the run files stay as they are.
-/// 9. Text1 <- the end text, or the incomplete text when a part was passed over; the end text
-///    with a note of their count when damaged records were passed over.
+/// 9. Text1 <- CancellationEndText: the end text after a run that logged no failure, else the
+///    incomplete text with a note; damaged records, the data service's among them
+///    (JVLink::RecordsPassedOver), are counted there.
 /// Every file read and every delivered record is checked (records::CheckRecord): a damaged
 /// record is passed over and logged, and a shifted one ends the reading of its file.
 /// Each part is its own sub-step: a failure is logged and counted, the file it was rewriting stays
@@ -88,8 +98,9 @@ struct CancellationSummary {
 /// torn tail is neither marked nor rebuilt from: it and its working copy stay as they are. A full
 /// copy without a record leaves the working copy as it is, and a working runner copy that was not
 /// rebuilt the run files; each such output that holds something is logged and counted in the end
-/// text's note. CANCELLATION.mark stands from the start of the run to its end; when
-/// the mark of structure building stands, the end text names it in brackets.
+/// text's note. CANCELLATION.mark stands from the start of the run to its end and ends by the run's
+/// verdict (common::MarkedRun); when the mark of structure building stands, the end text names it
+/// in brackets.
 CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Host& host,
                                            const std::function<void(std::string_view)>& setText1);
 

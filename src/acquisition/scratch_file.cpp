@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "common/error_log.h"
+#include "common/missing_input.h"
 #include "common/record_file.h"
+#include "records/record_check.h"
 
 namespace acquisition {
 
@@ -35,29 +37,35 @@ void ScratchFileBase::LogLost() const {
         common::LogError(step_, std::to_string(lost_) + " records not written to " + target_.filename().string());
 }
 
-Replacement ReplaceUnderMark(std::string_view step, common::MarkedStep mark, const std::function<bool()>& replaceAll) {
-    if (!common::PassOver(step, [&] { common::SetStepMark(mark); })) return Replacement::NotMarked;
-    bool whole = false;
-    common::PassOver(step, [&] { whole = replaceAll(); });
-    // A mix of two fetches keeps its mark, saying so, until a fetch replaces every file.
-    if (!whole) {
-        common::PassOver(step, [&] { common::EndStepMark(mark, false); });
-        return Replacement::Mixed;
+std::string DamagedNote(std::int64_t damaged) {
+    if (damaged <= 0) return {};
+    return common::PassedOverNote({records::DamagedRecordsPart(damaged)});
+}
+
+bool FetchRun::Replace(const std::function<bool()>& replaceAll, const std::function<void()>& discardAll) {
+    const std::string markFile(common::MarkOf(mark_).markFile);
+    if (!common::PassOver(step_, [&] { common::SetStepMark(mark_); })) {
+        common::LogError(step_, markFile + " could not be set (see above): the " + files_ + " files were kept");
+        discardAll();
+        notMarked_ = true;
+        return false;
     }
-    return common::PassOver(step, [&] { common::ClearStepMark(mark); }) ? Replacement::Whole : Replacement::MarkLeft;
+    replaced_ = true;
+    bool whole = false;
+    common::PassOver(step_, [&] { whole = replaceAll(); });
+    if (!whole)
+        common::LogError(step_, "not every " + files_ + " file could be replaced (see above): " + markFile +
+                                    " stands until the fetch has run again");
+    return whole;
 }
 
-std::vector<std::string> MarkLeftParts(Replacement replacement) {
-    if (replacement != Replacement::MarkLeft) return {};
-    return {"処理できなかった手順 1 件"};
-}
-
-std::string ReplacementFailure(Replacement replacement, common::MarkedStep mark, std::string_view files) {
-    if (replacement == Replacement::NotMarked)
-        return std::string(common::MarkOf(mark).markFile) + " could not be set (see above): the " + std::string(files) +
-               " files were kept";
-    return "not every " + std::string(files) + " file could be replaced (see above): " +
-           std::string(common::MarkOf(mark).markFile) + " stands until the fetch has run again";
+bool FetchRun::Finish() {
+    // A clean run that put nothing in place changed nothing the mark speaks of; a run whose mark
+    // could not be set did nothing more.
+    if (notMarked_ || (verdict_.Clean() && !replaced_)) return verdict_.Clean();
+    const bool clean = verdict_.Clean();
+    common::PassOver(step_, [&] { common::EndStepMark(mark_, clean); });
+    return verdict_.Clean();
 }
 
 }  // namespace acquisition

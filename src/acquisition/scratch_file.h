@@ -128,25 +128,38 @@ private:
     std::optional<Appender> file_;
 };
 
-/// How a fetch's files were put in place of the old (ReplaceUnderMark).
-enum class Replacement {
-    Whole,      ///< every file replaced, the mark removed
-    MarkLeft,   ///< every file replaced, but the mark could not be removed (logged)
-    NotMarked,  ///< the mark could not be set (logged): nothing was replaced
-    Mixed,      ///< a rename failed (logged): the files are partly new, partly old, and the mark stands
+/// The note a fetch's failure text gets for the damaged records it passed over (records::
+/// DamagedRecordsPart in common::PassedOverNote); "" for none.
+std::string DamagedNote(std::int64_t damaged);
+
+/// One run of a fetch that replaces files, with its one verdict (common::RunVerdict) from its
+/// start. Its mark stands only while the fetch puts its files in place (Replace): a fetch cut short
+/// before that leaves the old files whole. Finish ends the mark by the verdict: a clean run that
+/// replaced its files removes it; a run that logged a failure leaves it saying so
+/// (common::EndStepMark), so that the start-up and the steps that read the files name it; a clean
+/// run that replaced nothing (a user's cancel) leaves it as it stood.
+class FetchRun {
+public:
+    /// `step` names the failures in ERRORLOG.txt; `files` names what is replaced ("week", "odds").
+    FetchRun(std::string_view step, common::MarkedStep mark, std::string_view files)
+        : step_(step), mark_(mark), files_(files) {}
+
+    /// Sets the mark and runs `replaceAll` (false when a rename failed) under it. True when every
+    /// file was replaced. A mark that cannot be set replaces nothing: `discardAll` removes the
+    /// scratch files, and Finish leaves the mark alone. Failures are logged.
+    bool Replace(const std::function<bool()>& replaceAll, const std::function<void()>& discardAll);
+
+    /// Ends the run and its mark by the verdict (a mark that cannot be ended is logged). Returns
+    /// the verdict: true when the run logged no failure.
+    bool Finish();
+
+private:
+    std::string step_;
+    common::MarkedStep mark_;
+    std::string files_;
+    common::RunVerdict verdict_;
+    bool replaced_ = false;
+    bool notMarked_ = false;
 };
-
-/// Puts a fetch's files in place of the old ones: `replaceAll` renames them (false when a rename
-/// failed) while `mark` stands, so that a run ended between two renames is named by the start-up
-/// and by the steps that read the files. Failures are logged under `step`.
-Replacement ReplaceUnderMark(std::string_view step, common::MarkedStep mark, const std::function<bool()>& replaceAll);
-
-/// The parts of a fetch's end-text note (common::PassedOverNote) for a replacement that left
-/// its mark standing; none otherwise.
-std::vector<std::string> MarkLeftParts(Replacement replacement);
-
-/// ERRORLOG.txt's reason for a replacement that did not happen or mixed two fetches; `files`
-/// names them ("week", "odds").
-std::string ReplacementFailure(Replacement replacement, common::MarkedStep mark, std::string_view files);
 
 }  // namespace acquisition

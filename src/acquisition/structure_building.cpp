@@ -296,7 +296,7 @@ std::vector<std::string> DistinctKeys(const std::vector<std::string_view>& sorte
 }
 
 std::string StructureEndText(std::int64_t horseRecords, const StructureSummary& summary) {
-    std::vector<std::string> parts = summary.unfinishedInputs;
+    std::vector<std::string> parts;
     if (!summary.inputNote.empty()) parts.push_back(summary.inputNote);
     if (summary.outputsKept > 0) parts.push_back(common::KeptOutputsPart(summary.outputsKept));
     if (!summary.unmadePart.empty()) parts.push_back(summary.unmadePart);
@@ -307,7 +307,7 @@ std::string StructureEndText(std::int64_t horseRecords, const StructureSummary& 
     if (summary.runFiles.horsesPassedOver > 0)
         parts.push_back("処理できなかった馬 " + std::to_string(summary.runFiles.horsesPassedOver) + " 頭");
     const std::string runFirst = summary.inputNote.empty() ? "" : common::RunFirstPart(common::MarkedStep::Structures);
-    return std::string(kStructureEndText) + " " + common::StrText(horseRecords) + common::PassedOverNote(parts, runFirst);
+    return summary.end.Text(std::string(kStructureEndText) + " " + common::StrText(horseRecords), parts, runFirst);
 }
 
 StructureSummary BuildWeekStructures(common::Host& host) {
@@ -322,12 +322,11 @@ StructureSummary BuildWeekStructures(common::Host& host) {
     // that ended with a failure keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::Structures, step);
     if (!run.Marked()) {
-        ++summary.stepsPassedOver;
-        summary.unmadePart = run.NotMarkedPart();
+        summary.end = run.NotMarked();
         common::PassOver(step, [&] { host.setStatus(common::StatusBox::Text4, StructureEndText(0, summary)); });
         return summary;
     }
-    summary.unfinishedInputs = common::UnfinishedInputParts(common::MarkedStep::Structures, step);
+    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::Structures, step);
     part([&] { CheckWeights(host); });
     part([&] {
         host.setStatus(common::StatusBox::Text4, kStructureStartText);
@@ -388,7 +387,7 @@ StructureSummary BuildWeekStructures(common::Host& host) {
     inputs.Note(common::AppPath(records::kUmThisWeek), summary.horseRecords > 0);
     summary.inputNote = inputs.Report();
 
-    if (!run.End()) ++summary.stepsPassedOver;
+    summary.end.clean = run.Finish();
     common::PassOver(step, [&] {
         // The whole records of the horse file: damaged ones and a torn tail not counted.
         host.setStatus(common::StatusBox::Text4, StructureEndText(summary.horseRecords, summary));

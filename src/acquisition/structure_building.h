@@ -8,6 +8,7 @@
 
 #include "acquisition/run_files.h"
 #include "common/host.h"
+#include "common/step_marks.h"
 
 // Structure building: the week's fetched race, runner and horse records, in arrival order and with
 // repeats, become the sorted working files that every later step reads.
@@ -40,12 +41,12 @@ struct StructureSummary {
     std::int64_t outputsKept = 0;      // outputs left as they were because their source held no record
     std::string inputNote;             // what the end text says of inputs that held nothing ("" when all did)
     std::string unmadePart;            // outputs left as they were since this run did not make their input ("" when none)
-    std::vector<std::string> unfinishedInputs;  // the fetch's standing mark, as the end text names it
+    common::StepEnd end;               // the run's verdict, its mark, the fetch's standing mark
 };
 
 /// Text4 at the end: "構造体処理終了", a blank and the record count of UMTHISWEEKN.dat (its damaged
-/// records not counted) as a number with its leading blank; when an input held nothing or
-/// something was passed over, a note in brackets that says so and points to ERRORLOG.txt.
+/// records not counted) as a number with its leading blank; after a run that logged a failure, a
+/// note in brackets of what went wrong, pointing to ERRORLOG.txt (StepEnd::Text).
 std::string StructureEndText(std::int64_t horseRecords, const StructureSummary& summary);
 
 /// Builds the week's structures from RATHISWEEKN.dat, SETHISWEEKN.dat and UMTHISWEEKN.dat in
@@ -67,7 +68,8 @@ std::string StructureEndText(std::int64_t horseRecords, const StructureSummary& 
 /// were, each one that holds something named in the log and counted in the end text. The run files
 /// are made only from the horse list and the sorted runner file this run wrote: when either could
 /// not be made they stay as they were, named in the log and in the end text. The mark
-/// STRUCTURES.mark stands from the start of the run to its end.
+/// STRUCTURES.mark stands from the start of the run to its end and ends by the run's verdict
+/// (common::MarkedRun).
 StructureSummary BuildWeekStructures(common::Host& host);
 
 /// Sorts keys[low..high] ascending (byte by byte), moving each record number with its key, by the

@@ -95,6 +95,8 @@ private:
 WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner& runProgress,
                                  const StatusText& setText1, const WeekOddsFetch& odds) {
     const std::string_view step = odds.step;
+    FetchRun run(step, odds.mark, "odds");
+    const dataservice::ServicePassedOver servicePassedOver(starter.JVLink1);
     WeekOddsFiles files(step, odds.kinds);
     MessageNote note(starter.host);
     DownloadStarter noted{starter.JVLink1, starter.DownloadCount, starter.DialogResult, note};
@@ -112,7 +114,6 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
     // Of the race history read twice over, only the odds records are kept.
     fetch.viewRecords = true;
     bool readToEnd = false;
-    const long long passedOverBefore = starter.JVLink1.RecordsPassedOver();
     const bool ran = common::PassOver(step, [&] {
         readToEnd = RunStoredFetch(noted, followed, fetch, [&](std::string_view record, std::string_view) { files.Append(record); });
     });
@@ -122,24 +123,21 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
     WeekOddsSummary summary;
     std::string reason;
     // A damaged record the data service passed over may have been odds: the odds are not whole.
-    const long long damaged = starter.JVLink1.RecordsPassedOver() - passedOverBefore;
-    Replacement replaced = Replacement::Whole;
+    const std::int64_t damaged = servicePassedOver.Count();
     // The service had nothing for this week: no kind came, as with reads that bring none.
     const bool nothingToRead = ran && !readToEnd && !cancelled && note.Last() == kNoData && !files.AnyRecord();
     if (ran && readToEnd && damaged == 0 && files.NothingLost()) {
         std::vector<OddsKind> without;
-        replaced = ReplaceUnderMark(step, odds.mark, [&] {
-            bool all = false;
-            without = files.ReplaceAll(all);
-            return all;
-        });
-        if (replaced == Replacement::NotMarked) files.DiscardAll();
-        if (replaced == Replacement::Whole || replaced == Replacement::MarkLeft) {
+        const bool replaced = run.Replace(
+            [&] {
+                bool all = false;
+                without = files.ReplaceAll(all);
+                return all;
+            },
+            [&] { files.DiscardAll(); });
+        if (replaced) {
             summary.outcome = WeekOddsOutcome::Done;
             summary.withoutOdds = std::move(without);
-            summary.markLeft = replaced == Replacement::MarkLeft;
-        } else {
-            reason = ReplacementFailure(replaced, odds.mark, "odds");
         }
     } else if (nothingToRead) {
         summary.outcome = WeekOddsOutcome::Done;
@@ -153,23 +151,18 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
         else if (note.Last().empty()) reason = "the fetch did not end normally: the odds files were kept";
         else reason = "the fetch ended with \"" + note.Last() + "\": the odds files were kept";
     }
-
+    if (!reason.empty()) common::LogError(step, reason);
+    std::vector<std::string> parts;
+    for (OddsKind kind : summary.withoutOdds) {
+        const std::string file = OddsLineFileName(kind, OddsStem::ThisWeek);
+        common::LogError(step, "no " + std::string(OddsKindTag(kind)) + " odds came: " + file + " was kept");
+        parts.push_back(NoOddsPart(kind));
+    }
+    summary.end.clean = run.Finish();
     switch (summary.outcome) {
-        case WeekOddsOutcome::Done: {
-            std::vector<std::string> parts = MarkLeftParts(replaced);
-            for (OddsKind kind : summary.withoutOdds) {
-                const std::string file = OddsLineFileName(kind, OddsStem::ThisWeek);
-                common::LogError(step, "no " + std::string(OddsKindTag(kind)) + " odds came: " + file + " was kept");
-                parts.push_back(NoOddsPart(kind));
-            }
-            summary.endText = std::string(odds.doneText) + common::PassedOverNote(parts);
-            break;
-        }
+        case WeekOddsOutcome::Done: summary.endText = summary.end.Text(odds.doneText, parts); break;
         case WeekOddsOutcome::Cancelled: summary.endText = odds.cancelledText; break;
-        case WeekOddsOutcome::Failed:
-            common::LogError(step, reason);
-            summary.endText = odds.failedText;
-            break;
+        case WeekOddsOutcome::Failed: summary.endText = std::string(odds.failedText) + DamagedNote(damaged); break;
     }
     common::PassOver(step, [&] {
         if (setText1) setText1(summary.endText);

@@ -8,6 +8,7 @@
 
 #include "acquisition/download_starter.h"
 #include "acquisition/odds_line_file.h"
+#include "common/step_marks.h"
 
 // This week's stored odds: quinella, exacta and trio in one fetch, trifecta in another, each
 // record kept as a line of its odds line file (O2THISWEEKN.dat ... O6THISWEEKN.dat).
@@ -51,14 +52,14 @@ struct WeekOddsSummary {
     /// Done: the kinds the fetch brought no record of; their files were kept as they were, and
     /// each is named in ERRORLOG.txt and in the end text.
     std::vector<OddsKind> withoutOdds;
-    /// Done: the fetch's mark could not be removed (logged, named in the end text).
-    bool markLeft = false;
+    /// The run's verdict: clean when it logged no failure (a kind that did not come is one).
+    common::StepEnd end;
     /// The end text written to the status box.
     std::string endText;
 
-    /// True when the fetch brought every kind it keeps and replaced their files: the end text is
-    /// the plain "オッズ取得完了" or "3連単オッズ取得完了".
-    bool PlainSuccess() const { return outcome == WeekOddsOutcome::Done && withoutOdds.empty() && !markLeft; }
+    /// True when the fetch brought every kind it keeps, replaced their files and logged no
+    /// failure: the end text is the plain "オッズ取得完了" or "3連単オッズ取得完了".
+    bool PlainSuccess() const { return outcome == WeekOddsOutcome::Done && end.clean; }
 };
 
 /// Quinella, exacta and trio odds of the week, on the odds window's own control, download count
@@ -74,9 +75,13 @@ struct WeekOddsSummary {
 ///   came (or nothing to read at all) keeps its odds file as it was, is named in ERRORLOG.txt,
 ///   and the end text names it in a note ("（3連複オッズがありません。ERRORLOG.txtを確認して下さい。）").
 ///   Otherwise the scratch files go and the odds files stay byte for byte as they were; the end
-///   text says that the fetch was cancelled or failed, a failure written to ERRORLOG.txt with the
-///   message it brought. A rename that fails (logged, failure text) leaves the kinds renamed
+///   text says that the fetch was cancelled or failed (with a note counting the damaged records
+///   the data service passed over, when there were any), a failure written to ERRORLOG.txt with
+///   the message it brought. A rename that fails (logged, failure text) leaves the kinds renamed
 ///   before it new and whole, the others as they were.
+/// - The mark ends with the run (FetchRun): removed by a run that logged no failure and replaced
+///   the files, left saying so by one that logged a failure, left as it stood by a cancel that
+///   logged nothing.
 /// File failures are logged (ERRORLOG.txt); the service is closed and the end text written
 /// whatever happened.
 WeekOddsSummary FetchWeekOdds(DownloadStarter& starter, const ProgressRunner& runProgress, const StatusText& setText1);

@@ -6,6 +6,7 @@
 #include "acquisition/download_progress_window.h"
 #include "acquisition/fetch_messages.h"
 #include "acquisition/week_odds_fetch.h"
+#include "common/long_step.h"
 #include "ui/window_controls.h"
 #include "dataservice/settings_dialog.h"
 
@@ -46,14 +47,19 @@ void TLMFOTHISWEEKNVK31::Command1_Click() {
     if (JVLink1->JVSetUIProperties() == dataservice::kRcSettingsFailed) host_.messageBox(kSettingsFailed);
 }
 
-// "今週のオッズ": quinella, exacta and trio.
+// "今週のオッズ": quinella, exacta and trio. Like every long step it does not start while another
+// works (the main menu's ① leaves this window usable during its download).
 void TLMFOTHISWEEKNVK31::Command2_Click() {
+    common::LongStepGuard flag;
+    if (!flag) return;
     DownloadStarter starter = Starter();
     FetchWeekOdds(starter, runProgress_, [this](std::string_view text) { SetText1(text); });
 }
 
 // "今週の3連単": trifecta.
 void TLMFOTHISWEEKNVK31::Command3_Click() {
+    common::LongStepGuard flag;
+    if (!flag) return;
     DownloadStarter starter = Starter();
     FetchWeekTrifectaOdds(starter, runProgress_, [this](std::string_view text) { SetText1(text); });
 }

@@ -183,6 +183,8 @@ private:
 
 WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner& runProgress) {
     common::Host& host = starter.host;
+    FetchRun run(kStep, common::MarkedStep::WeeklyFetch, "week");
+    const dataservice::ServicePassedOver servicePassedOver(starter.JVLink1);
 
     std::error_code ec;
     if (!fs::exists(common::Option1nPath("STALLION.dat"), ec))
@@ -203,7 +205,6 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
         cancelled = s.DialogResult == kDownloadCancelled;
     };
     bool readToEnd = false;
-    const long long passedOverBefore = starter.JVLink1.RecordsPassedOver();
     // The data service reports by return codes; anything it throws ends the reading (logged),
     // and the fetch still closes the files and the service and writes its end text.
     const bool ran = common::PassOver(kStep, [&] {
@@ -215,15 +216,12 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
     common::PassOver(kStep, [&] { starter.JVLink1.JVClose(); });
 
     // Damaged records passed over, by the fetch or by the data service: the week is not whole.
-    const std::int64_t damaged = store.PassedOver() + (starter.JVLink1.RecordsPassedOver() - passedOverBefore);
+    const std::int64_t damaged = store.PassedOver() + servicePassedOver.Count();
     WeeklyFetchOutcome outcome = WeeklyFetchOutcome::Failed;
     std::string reason;
-    Replacement replaced = Replacement::Whole;
     if (ran && readToEnd && damaged == 0 && files.NothingLost()) {
-        replaced = ReplaceUnderMark(kStep, common::MarkedStep::WeeklyFetch, [&] { return files.ReplaceAll(); });
-        if (replaced == Replacement::NotMarked) files.DiscardAll();
-        if (replaced == Replacement::Whole || replaced == Replacement::MarkLeft) outcome = WeeklyFetchOutcome::Done;
-        else reason = ReplacementFailure(replaced, common::MarkedStep::WeeklyFetch, "week");
+        if (run.Replace([&] { return files.ReplaceAll(); }, [&] { files.DiscardAll(); }))
+            outcome = WeeklyFetchOutcome::Done;
     } else {
         files.DiscardAll();
         if (ran && cancelled) outcome = WeeklyFetchOutcome::Cancelled;
@@ -233,14 +231,14 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
         else if (note.Last().empty()) reason = "the fetch did not end normally: the week files were kept";
         else reason = "the fetch ended with \"" + note.Last() + "\": the week files were kept";
     }
+    if (!reason.empty()) common::LogError(kStep, reason);
+    const common::StepEnd end{.clean = run.Finish(), .notMarked = {}, .inputMarks = {}};
     switch (outcome) {
-        case WeeklyFetchOutcome::Done:
-            host.setStatus(common::StatusBox::Text1, std::string(kFetchEndText) + common::PassedOverNote(MarkLeftParts(replaced)));
-            break;
+        case WeeklyFetchOutcome::Done: host.setStatus(common::StatusBox::Text1, end.Text(kFetchEndText)); break;
         case WeeklyFetchOutcome::Cancelled: host.setStatus(common::StatusBox::Text1, kFetchCancelledText); break;
         case WeeklyFetchOutcome::Failed:
-            common::LogError(kStep, reason);
-            host.setStatus(common::StatusBox::Text1, kFetchFailedText);
+            // The failure text says the rest; damaged records are counted as every step counts them.
+            host.setStatus(common::StatusBox::Text1, std::string(kFetchFailedText) + DamagedNote(damaged));
             break;
     }
     return outcome;

@@ -50,9 +50,13 @@ enum class WeeklyFetchOutcome {
 ///   scratch files are renamed over the week files while WEEKLYFETCH.mark stands
 ///   (ReplaceUnderMark; reads that bring no record give five empty files) and Text1 gets the end
 ///   text. Otherwise the scratch files go, the week files stay byte for byte as they were, and
-///   Text1 says that the fetch was cancelled or failed; a failure is written to ERRORLOG.txt with
-///   the message it brought. A rename that fails leaves the mark standing, since the week files
-///   are then partly new and partly old.
+///   Text1 says that the fetch was cancelled or failed (with a note counting the damaged records
+///   passed over, when there were any); a failure is written to ERRORLOG.txt with the message it
+///   brought.
+/// - The mark ends with the run (FetchRun): a run that logged no failure and replaced the files
+///   removes it; a run that logged one leaves it saying so (a rename that failed leaves the week
+///   files partly new and partly old), and the end text of files replaced then says so too; a
+///   cancel that logged nothing leaves it as it stood.
 /// Messages and status texts go through the starter's host.
 WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner& runProgress);
 

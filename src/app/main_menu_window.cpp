@@ -85,7 +85,9 @@ TLMF1THISWEEKNVK31::TLMF1THISWEEKNVK31(Interaction interaction, QWidget* parent)
     : QWidget(parent), interaction_(interaction) {
     BuildControls();
     JVLink1 = dataservice::MakeLocalJVLink(this);
-    runProgress_ = acquisition::DownloadProgressRunner(this);
+    // Not modal: the user's close of the menu during the download must reach it (the step
+    // buttons are held off by the long-step flag).
+    runProgress_ = acquisition::DownloadProgressRunner(this, acquisition::ProgressModality::None);
     connect(Command1, &QPushButton::clicked, this, &TLMF1THISWEEKNVK31::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &TLMF1THISWEEKNVK31::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &TLMF1THISWEEKNVK31::Command3_Click);

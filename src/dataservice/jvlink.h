@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -112,6 +113,20 @@ public:
 
 private:
     std::string viewBuffer_;  // what JVReadView reads into, when the control has no records of its own
+};
+
+/// The records a control passes over as damaged (RecordsPassedOver) during one run of a step: each
+/// is a failure of the step that fetched it, counted in its end text like its own damaged records.
+class ServicePassedOver {
+public:
+    explicit ServicePassedOver(const JVLink& link) : link_(link), before_(link.RecordsPassedOver()) {}
+
+    /// Passed over since the making (each already logged by the control).
+    std::int64_t Count() const { return static_cast<std::int64_t>(link_.RecordsPassedOver() - before_); }
+
+private:
+    const JVLink& link_;
+    long long before_;
 };
 
 }  // namespace dataservice

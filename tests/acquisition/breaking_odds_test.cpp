@@ -7,8 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "acquisition/odds_tables.h"
 #include "acquisition/recent_races.h"
+#include "common/file_faults.h"
 #include "common/paths.h"
+#include "common/step_marks.h"
 #include "dataservice/local_jvlink.h"
 #include "dataservice/scripted_jvlink.h"
 #include "odds_fixtures.h"
@@ -22,6 +25,9 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using common::MarkState;
+using common::MarkedStep;
 
 const std::string kInitLine = "JVInit SA583920/SD271539/TALMOR7/ver.2020.3.2";
 const std::vector<std::string> kBreakingFiles = {"O2RIALTIME.dat", "O4RIALTIME.dat", "O5RIALTIME.dat",
@@ -218,6 +224,151 @@ TEST(BreakingOddsThroughTheStandIn, FetchesEachRacesOdds) {
     EXPECT_EQ(folder.Read("O5RIALTIME.dat"), Full(kO5, r3));
     EXPECT_EQ(folder.Read("O6RIALTIME.dat"), Full(kO6, r3) + Full(kO6, r1));
     EXPECT_FALSE(folder.Exists("O1RIALTIME.dat"));
+}
+
+// Records the stand-in passes over (a file cut short: its last record has no CR LF) are failures
+// of the fetch: counted in the end text, and the mark says that the run ended with failures until
+// a run ends clean.
+TEST(BreakingOddsThroughTheStandIn, RecordsTheServicePassesOverAreFailuresOfTheFetch) {
+    testsupport::TempAppFolder folder;
+    folder.Write("jvlink.settings", "pace=0\n");
+    folder.Write("RATHISWEEKNNEW.dat", SortedRaceFile(2));
+    const std::string r2 = NthRace(2), r1 = NthRace(1);
+    folder.Write("jvdata/realtime/0B30/" + r1, Full(kO2, r1));
+    const std::string whole = Full(kO2, r2) + Full(kO6, r2);
+    folder.Write("jvdata/realtime/0B30/" + r2, whole.substr(0, whole.size() - 100));
+
+    dataservice::LocalJVLink::Config config;
+    config.settingsFile = folder / "jvlink.settings";
+    dataservice::LocalJVLink link(std::move(config));
+    testsupport::RecordingHost host;
+    std::vector<std::string> texts;
+    const auto fetch = [&] {
+        return acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { texts.emplace_back(t); });
+    };
+    const acquisition::BreakingOddsSummary cut = fetch();
+    EXPECT_FALSE(cut.end.clean);
+    EXPECT_EQ(cut.recordsPassedOver, 1);
+    EXPECT_EQ(texts.back(), "速報オッズ取得完了（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::Failed);
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"),
+                HasSubstr("[FetchBreakingOdds] 1 damaged records passed over by the data service"));
+    EXPECT_EQ(folder.Read("O2RIALTIME.dat"), Full(kO2, r2) + Full(kO2, r1));
+    EXPECT_EQ(folder.Read("O6RIALTIME.dat"), "");
+
+    folder.Write("jvdata/realtime/0B30/" + r2, whole);
+    const acquisition::BreakingOddsSummary again = fetch();
+    EXPECT_TRUE(again.end.clean);
+    EXPECT_EQ(texts.back(), "速報オッズ取得完了");
+    EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::None);
+    EXPECT_EQ(folder.Read("O6RIALTIME.dat"), Full(kO6, r2));
+}
+
+// Ⅱ reads the race file of ②: a standing mark of ② (a run that ended with failures, one that
+// did not end) or of ④ is named in its end text, and the run is not plain.
+TEST_F(BreakingOdds, NamesTheStandingMarksOfWhatItReads) {
+    struct Case {
+        MarkedStep step;
+        bool failed;
+        std::string part;
+    };
+    const std::vector<Case> cases = {
+        {MarkedStep::Structures, true, "②構造・中止処理でエラーがありました"},
+        {MarkedStep::Cancellation, true, "②中止処理でエラーがありました"},
+        {MarkedStep::Structures, false, "②構造・中止処理が途中で終了しています"},
+        {MarkedStep::DayBeforeFix, true, "④前日固定でエラーがありました"},
+    };
+    folder.Write("RATHISWEEKNNEW.dat", SortedRaceFile(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        text1.clear();
+        common::SetStepMark(c.step);
+        if (c.failed) common::EndStepMark(c.step, false);
+        link.QueueRecord(Full(kO2, NthRace(1))).QueueNextFile();
+        Fetch();
+        EXPECT_EQ(text1.back(), "速報オッズ取得完了（" + c.part + "。ERRORLOG.txtを確認して下さい。）");
+        EXPECT_EQ(folder.Read("O2RIALTIME.dat"), Full(kO2, NthRace(1)));
+        EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::Failed);
+        common::ClearStepMark(c.step);
+    }
+    // With no mark standing the next run is clean, and clears its own.
+    link.QueueRecord(Full(kO2, NthRace(1))).QueueNextFile();
+    Fetch();
+    EXPECT_EQ(text1.back(), "速報オッズ取得完了");
+    EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::None);
+}
+
+// Each file call of a fetch made to fail in turn: the run is never plain; its mark says that it
+// ended with failures (or, when the mark's removal failed, that it did not end), and Ⅳ, which
+// builds the tables from the four files, names it and is not plain either. A mark that cannot be
+// set leaves everything as it was and says so.
+TEST(BreakingOddsFileFaults, EachFailedFileCallIsToldByTheFetchAndByTheTables) {
+    struct SwitchOff {
+        ~SwitchOff() { common::FailNthFileCall(0); }
+    } off;
+    struct Run {
+        std::vector<std::string> texts;
+        MarkState mark = MarkState::None;
+        std::string tablesText;
+        std::string o6;
+    };
+    const std::string r2 = NthRace(2), r1 = NthRace(1);
+    const auto fetch = [&](std::int64_t n, std::int64_t* calls) {
+        testsupport::TempAppFolder folder;
+        folder.Write("RATHISWEEKNNEW.dat", SortedRaceFile(2));
+        folder.Write("O6RIALTIME.dat", "last fetch\r\n");
+        dataservice::ScriptedJVLink link;
+        testsupport::RecordingHost host;
+        link.QueueRecord(Full(kO2, r2)).QueueRecord(Full(kO6, r2)).QueueNextFile();
+        link.QueueRecord(Full(kO5, r1)).QueueRecord(Full(kO4, r1)).QueueNextFile();
+        Run run;
+        common::FailNthFileCall(n);
+        acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { run.texts.emplace_back(t); });
+        if (calls) *calls = common::FileCallCount();
+        common::FailNthFileCall(0);
+        run.mark = common::StepMarkState(MarkedStep::BreakingOdds);
+        run.o6 = folder.Read("O6RIALTIME.dat");
+        run.tablesText = acquisition::OddsTablesEndText(acquisition::kOddsSourceBreaking,
+                                                        acquisition::BuildOddsTables(acquisition::kOddsSourceBreaking));
+        return run;
+    };
+    // The calls that set a mark come first.
+    std::int64_t markCalls = 0;
+    {
+        testsupport::TempAppFolder folder;
+        common::FailNthFileCall(0);
+        common::SetStepMark(MarkedStep::BreakingOdds);
+        markCalls = common::FileCallCount();
+    }
+    std::int64_t calls = 0;
+    const Run clean = fetch(0, &calls);
+    ASSERT_THAT(clean.texts, ElementsAre("速報オッズ取得を開始します。。。。。。", "速報オッズ取得完了"));
+    ASSERT_EQ(clean.mark, MarkState::None);
+    ASSERT_EQ(clean.o6, Full(kO6, r2));
+    ASSERT_EQ(clean.tablesText, "速報オッズ処理終了");
+    ASSERT_GT(calls, 10);
+
+    for (std::int64_t n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(n);
+        const Run run = fetch(n, nullptr);
+        ASSERT_EQ(run.texts.size(), 2u);
+        EXPECT_NE(run.texts.back(), "速報オッズ取得完了");
+        EXPECT_THAT(run.tablesText, Not("速報オッズ処理終了"));
+        if (n <= markCalls) {  // the mark: nothing is done
+            EXPECT_EQ(run.texts.back(),
+                      "速報オッズ取得完了（BREAKINGODDS.markを作成できないため処理していません。ERRORLOG.txtを確認して下さい。）");
+            EXPECT_EQ(run.mark, MarkState::None);
+            EXPECT_EQ(run.o6, "last fetch\r\n");
+            continue;
+        }
+        if (n == calls) {  // the mark's removal
+            EXPECT_EQ(run.mark, MarkState::Unfinished);
+            EXPECT_THAT(run.tablesText, HasSubstr("Ⅱ速報オッズ情報が途中で終了しています"));
+            continue;
+        }
+        EXPECT_EQ(run.mark, MarkState::Failed);
+        EXPECT_THAT(run.tablesText, HasSubstr("Ⅱ速報オッズ情報でエラーがありました"));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "acquisition/download_starter.h"
@@ -11,8 +14,10 @@
 #include "acquisition/run_files.h"
 #include "acquisition/structure_building.h"
 #include "acquisition/weekly_fetch.h"
+#include "common/step_marks.h"
 #include "dataservice/local_jvlink.h"
 #include "generator.h"
+#include "records/record_check.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
 
@@ -194,6 +199,55 @@ TEST(RaceCancellationOfADemoWeek, ARaceCalledOffAfterTheCardsIsMarkedAndTakenOut
         for (const std::string& run : Records(before, 555))
             if (RaceIdOf(run) != cancelled) expected += run;
         EXPECT_EQ(week.folder.Read("UMAGOTOTHISWEEKN/" + horse + ".dat"), expected) << horse;
+    }
+}
+
+// Records the stand-in passes over in the breaking news of the newest date (a file cut short, one
+// whose lines end in LF alone) are failures of the run: counted in its end text and its log, and
+// the mark says that it ended with failures.
+TEST(RaceCancellationOfADemoWeek, RecordsTheServicePassesOverAreFailuresOfTheRun) {
+    struct Case {
+        std::string name;
+        std::string (*damage)(std::string);
+    };
+    const std::vector<Case> cases = {
+        {"cut short", [](std::string bytes) { return bytes.substr(0, bytes.size() - 100); }},
+        {"LF-ended",
+         [](std::string bytes) {
+             std::string lf;
+             for (char c : bytes)
+                 if (c != '\r') lf += c;
+             return lf;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoWeek week(demoweek::WeekState::After);
+        week.FetchAndBuild();
+        ASSERT_FALSE(week.folder.Exists("ERRORLOG.txt")) << week.folder.Read("ERRORLOG.txt");
+        std::vector<std::string> days;
+        for (const auto& entry : std::filesystem::directory_iterator(week.folder / "jvdata/realtime/0B12"))
+            days.push_back(entry.path().filename().string());
+        ASSERT_FALSE(days.empty());
+        const std::string newest = "jvdata/realtime/0B12/" + *std::max_element(days.begin(), days.end());
+        week.folder.Write(newest, c.damage(week.folder.Read(newest)));
+
+        const auto link = week.Link();
+        std::vector<std::string> texts;
+        const acquisition::CancellationSummary summary =
+            acquisition::ApplyRaceCancellations(*link, week.host, [&](std::string_view t) { texts.emplace_back(t); });
+
+        ASSERT_GT(link->RecordsPassedOver(), 0);
+        EXPECT_FALSE(summary.end.clean);
+        EXPECT_EQ(summary.outcome, acquisition::CancellationOutcome::Incomplete);
+        EXPECT_GE(summary.recordsPassedOver, link->RecordsPassedOver());
+        EXPECT_EQ(texts.back(), std::string(acquisition::kCancellationIncompleteText) + "（" +
+                                    records::DamagedRecordsPart(summary.recordsPassedOver) +
+                                    "。ERRORLOG.txtを確認して下さい。）");
+        EXPECT_THAT(week.folder.Read("ERRORLOG.txt"),
+                    ::testing::HasSubstr("[ApplyRaceCancellations] " + std::to_string(link->RecordsPassedOver()) +
+                                         " damaged records passed over by the data service"));
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::Cancellation), common::MarkState::Failed);
     }
 }
 

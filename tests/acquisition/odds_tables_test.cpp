@@ -424,7 +424,7 @@ TEST(OddsTables, NoSourceLineAtAllIsNamedAndTold) {
          "今週のオッズ処理終了（入力ファイルがありません。先に今週オッズ取得を実行して下さい。ERRORLOG.txtを確認して下さい。）", " is missing"},
         {"breaking, emptied but never filled", kOddsSourceBreaking,
          {"O6RIALTIME.dat", "O5RIALTIME.dat", "O4RIALTIME.dat", "O2RIALTIME.dat"}, "",
-         "速報オッズ処理終了（入力ファイルがありません。先にⅡ速報オッズ情報を実行して下さい。ERRORLOG.txtを確認して下さい。）", " holds nothing to work on"},
+         "速報オッズ処理終了（入力ファイルがありません。先に①②Ⅱを実行して下さい。ERRORLOG.txtを確認して下さい。）", " holds nothing to work on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -114,6 +114,16 @@ TEST(WeekOddsWindow, FetchesOnItsOwnControlWithTheProgressWindow) {
     EXPECT_EQ(Text1(&window), Q("3連単オッズ取得完了"));
     EXPECT_EQ(link->Count("JVInit UNKNOWN"), 1u);
 
+    // Neither fetch starts while another long step works (① leaves this window usable).
+    {
+        common::LongStepGuard weeklyFetch;
+        ASSERT_TRUE(weeklyFetch);
+        Button(&window, "Command2")->click();
+        Button(&window, "Command3")->click();
+    }
+    EXPECT_EQ(link->Count("JVInit"), 2u);
+    EXPECT_EQ(Text1(&window), Q("3連単オッズ取得完了"));
+
     link->uiResults.push_back(-1);
     Button(&window, "Command1")->click();
     EXPECT_THAT(host.Messages(), ElementsAre("エラーのためJV-Linkの設定に失敗しました。"));
@@ -182,6 +192,42 @@ TEST(BreakingOddsWindow, FetchesTheNewestRacesOnItsOwnControl) {
     link->uiResults.push_back(-1);
     Button(&window, "Command3")->click();
     EXPECT_THAT(host.Messages(), ElementsAre("エラーのためJV-Linkの設定に失敗しました。"));
+}
+
+// Ⅱ is a long step: it holds the program's flag while it works, so that the main menu closed
+// then keeps the folder until it returns, and it does not start while another step works.
+TEST(BreakingOddsWindow, TheFetchHoldsTheLongStepFlag) {
+    struct Probe : dataservice::ScriptedJVLink {
+        std::vector<bool> held;
+        int JVInit(std::string_view sid) override {
+            held.push_back(common::LongStepWorking());
+            return ScriptedJVLink::JVInit(sid);
+        }
+    };
+    testsupport::TempAppFolder folder;
+    testsupport::RecordingHost host;
+    acquisition::TLMP2RIALTIME window(host);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto probe = std::make_unique<Probe>();
+    Probe* link = probe.get();
+    window.SetJVLink(std::move(probe));
+    folder.Write("RATHISWEEKNNEW.dat", StoredRaceRecord(kRace));
+
+    link->QueueRecord(Quinella("000330")).QueueNextFile();
+    Button(&window, "Command1")->click();
+    EXPECT_THAT(link->held, ElementsAre(true));
+    EXPECT_FALSE(common::LongStepWorking());
+    EXPECT_EQ(Text1(&window), Q("速報オッズ取得完了"));
+
+    {
+        common::LongStepGuard batch;  // the weekly batch works
+        ASSERT_TRUE(batch);
+        window.findChild<QPlainTextEdit*>("Text1")->clear();
+        Button(&window, "Command1")->click();
+    }
+    EXPECT_EQ(link->held.size(), 1u);
+    EXPECT_EQ(Text1(&window), Q(""));
+    EXPECT_EQ(folder.Read("O2RIALTIME.dat"), Quinella("000330"));
 }
 
 // Ⅲ: the start text, pending events, the opening, then the end text that says how it went; held
@@ -368,7 +414,7 @@ TEST_F(MainMenuOdds, OddsProcessingWithoutOddsSaysSo) {
     RunDeferredDeletes();
 
     Button(menu.get(), "Command13")->click();
-    EXPECT_EQ(Box("Text3"), Q("速報オッズ処理終了（入力ファイルがありません。先にⅡ速報オッズ情報を実行して下さい。ERRORLOG.txtを確認して下さい。）"));
+    EXPECT_EQ(Box("Text3"), Q("速報オッズ処理終了（入力ファイルがありません。先に①②Ⅱを実行して下さい。ERRORLOG.txtを確認して下さい。）"));
     const std::string log = folder.Read("ERRORLOG.txt");
     EXPECT_NE(log.find("O2THISWEEKN.dat is missing"), std::string::npos);
     EXPECT_NE(log.find("O2RIALTIME.dat is missing"), std::string::npos);

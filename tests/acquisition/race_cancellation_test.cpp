@@ -176,7 +176,7 @@ TEST_F(Cancellation, AppendsExactlyTheDeliveredRecordsAtCountPlusOne) {
     EXPECT_EQ(summary.otherSkipped, 1);
     EXPECT_THAT(host.Messages(), ElementsAre("JVInitエラー。RC=-101"));
     EXPECT_EQ(link.Count("JVRead"), 7u);
-    EXPECT_EQ(summary.outcome, CancellationOutcome::Done);
+    EXPECT_EQ(summary.outcome, CancellationOutcome::Incomplete);
     // The race was cancelled: the working copy has nothing left.
     EXPECT_EQ(folder.Read("RATHISWEEKNNEWd.dat"), cancelled);
     EXPECT_EQ(folder.Read("RATHISWEEKNNEW.dat"), "");
@@ -394,14 +394,14 @@ TEST_F(Cancellation, ADamagedFullCopyIsNeitherMarkedNorRebuiltFrom) {
          damagedRunners, {Y},
          kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
         {"runners: the same, nothing called off", "SETHISWEEKNNEWd.dat", damagedRunners, {},
-         kEndText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
         {"races: cut inside the fifth of twelve, nothing called off", "RATHISWEEKNNEWd.dat", cutRaces, {},
-         kEndText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
         {"runners: a record written twice, nothing called off", "SETHISWEEKNNEWd.dat", r1 + r2 + r2, {},
-         kEndText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
         {"races: a race written twice, nothing called off", "RATHISWEEKNNEWd.dat",
          manyRaces.substr(0, 6 * kRaLength) + manyRaces.substr(5 * kRaLength), {},
-         kEndText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
         {"races: the same, a race called off", "RATHISWEEKNNEWd.dat", cutRaces, {X},
          kIncompleteText + "（作成できなかった出力 RATHISWEEKNNEW.dat、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
     };
@@ -457,7 +457,7 @@ TEST_F(Cancellation, AMissingOrEmptyHorseListIsToldAndTheRunFilesStay) {
         EXPECT_THAT(log, HasSubstr(std::string("[ApplyRaceCancellations] KETTONUMTHISWEEKN.dat ") +
                                    (missing ? "is missing" : "holds nothing to work on")));
         EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] UMAGOTOTHISWEEKN left as it was: KETTONUMTHISWEEKN.dat"));
-        EXPECT_THAT(text1, ElementsAre("中止処理中。。", kEndText + "（入力ファイルの一部がありません、前回のまま残した出力 1 件。ERRORLOG.txtを確認して下さい。）"));
+        EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（入力ファイルの一部がありません、前回のまま残した出力 1 件。ERRORLOG.txtを確認して下さい。）"));
     }
 }
 
@@ -575,11 +575,11 @@ TEST_F(Cancellation, EmptyCopiesKeepTheWorkingCopiesAndTheRunFiles) {
     EXPECT_EQ(folder.Read("RATHISWEEKNNEW.dat"), races);
     EXPECT_EQ(folder.Read("UMAGOTOTHISWEEKN/2020100001.dat"), runner);
     EXPECT_EQ(summary.outputsKept, 2);
-    EXPECT_EQ(summary.outcome, CancellationOutcome::Done);
+    EXPECT_EQ(summary.outcome, CancellationOutcome::Incomplete);
     const std::string log = folder.Read("ERRORLOG.txt");
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] RATHISWEEKNNEW.dat left as it was: RATHISWEEKNNEWd.dat"));
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] UMAGOTOTHISWEEKN left as it was: SETHISWEEKNNEW.dat"));
-    EXPECT_THAT(text1, ElementsAre("中止処理中。。", kEndText + "（前回のまま残した出力 2 件。ERRORLOG.txtを確認して下さい。）"));
+    EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（前回のまま残した出力 2 件。ERRORLOG.txtを確認して下さい。）"));
     // A run that kept what it could not make new ends with failures: its mark says so.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::Cancellation), common::MarkState::Failed);
 }

@@ -172,9 +172,12 @@ TEST_F(WeekOddsFetch, EachFetchReplacesTheKindsItBrings) {
     EXPECT_EQ(folder.Read("O5THISWEEKN.dat"), Full(kO5));
     EXPECT_THAT(some.withoutOdds, ElementsAre(acquisition::OddsKind::O4, acquisition::OddsKind::O5));
     EXPECT_FALSE(some.PlainSuccess());
+    // The files are then of two fetches: the mark says so, and オッズ処理 names it.
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::OddsFetch), common::MarkState::Failed);
 
     link.QueueOpen(0, 0, 0);
     FetchOdds();
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::OddsFetch), common::MarkState::Failed);
     EXPECT_EQ(folder.Read("O2THISWEEKN.dat"), second);
     EXPECT_THAT(text1, ElementsAre("オッズ取得完了",
                                    "オッズ取得完了（馬単オッズがありません、3連複オッズがありません。"
@@ -399,8 +402,10 @@ TEST(WeekOddsFetchKilled, TheOddsFilesAreUntouchedUntilTheReadsEnd) {
 // Each file call of a fetch made to fail in turn: the fetch says that it failed, logs why, and
 // leaves no scratch file; the odds files of the last fetch stay byte for byte. The renames come
 // once every kind is written whole, under the fetch's mark: a failed one keeps its kind's old
-// file, the other kinds, each whole, take their new ones, and the mark stays. The mark's removal
-// comes last: when it fails, the fetch has replaced every file and says that one step failed.
+// file, the other kinds, each whole, take their new ones. Every run that failed leaves the mark
+// saying so, but one whose mark could not be set, which replaced nothing. The mark's removal comes
+// last: when it fails, the fetch has replaced every file, says that it met an error, and the mark
+// stands as for a run that did not end.
 TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
     struct SwitchOff {
         ~SwitchOff() { common::FailNthFileCall(0); }
@@ -417,9 +422,9 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
     const std::vector<Case> cases = {
         {"quinella, exacta, trio", false, {"O2THISWEEKN.dat", "O4THISWEEKN.dat", "O5THISWEEKN.dat"},
          {Full(kO2) + Full(kO2), Full(kO4), Full(kO5)}, kFailed,
-         "オッズ取得完了（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）", common::MarkedStep::OddsFetch},
+         "オッズ取得完了（エラーがありました。ERRORLOG.txtを確認して下さい。）", common::MarkedStep::OddsFetch},
         {"trifecta", true, {"O6THISWEEKN.dat"}, {Full(kO6)}, kTrifectaFailed,
-         "3連単オッズ取得完了（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）",
+         "3連単オッズ取得完了（エラーがありました。ERRORLOG.txtを確認して下さい。）",
          common::MarkedStep::TrifectaFetch},
     };
     for (const Case& c : cases) {
@@ -430,7 +435,7 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
             std::vector<std::string> files;
             std::vector<std::string> scratch;
             std::string log;
-            bool marked = false;
+            common::MarkState mark = common::MarkState::None;
         };
         // One fetch on a folder that holds the last fetch's files, with call n failing (0: none).
         const auto fetch = [&](std::int64_t n, std::int64_t* calls) {
@@ -449,17 +454,25 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
             for (const std::string& name : c.files) run.files.push_back(folder.Read(name));
             run.scratch = ScratchFiles(folder);
             run.log = folder.Read("ERRORLOG.txt");
-            run.marked = common::StepMarkStands(c.mark);
+            run.mark = common::StepMarkState(c.mark);
             return run;
         };
 
+        std::int64_t markCalls = 0;  // of setting the mark
+        {
+            testsupport::TempAppFolder folder;
+            common::FailNthFileCall(0);
+            common::SetStepMark(c.mark);
+            markCalls = common::FileCallCount();
+        }
         std::int64_t calls = 0;
         const Run clean = fetch(0, &calls);
         ASSERT_TRUE(clean.summary.PlainSuccess()) << clean.log;
         ASSERT_EQ(clean.files, c.records);
         const auto renames = static_cast<std::int64_t>(c.files.size());
-        ASSERT_FALSE(clean.marked);
-        ASSERT_GT(calls, 3 * renames);  // opens, writes, closes and renames
+        ASSERT_EQ(clean.mark, common::MarkState::None);
+        ASSERT_GT(calls, 3 * renames + markCalls);  // opens, writes, closes, the mark and renames
+        const std::int64_t firstRename = calls - renames;  // the last call is the mark's removal
 
         for (std::int64_t n = 1; n <= calls; ++n) {
             SCOPED_TRACE(n);
@@ -470,7 +483,7 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
                 EXPECT_THAT(run.texts, ElementsAre(c.markLeftText));
                 EXPECT_FALSE(run.summary.PlainSuccess());
                 EXPECT_EQ(run.files, c.records);
-                EXPECT_TRUE(run.marked);
+                EXPECT_EQ(run.mark, common::MarkState::Unfinished);
                 continue;
             }
             EXPECT_THAT(run.texts, ElementsAre(c.failedText));
@@ -478,8 +491,9 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
             EXPECT_FALSE(run.summary.PlainSuccess());
             // Only a failed rename leaves the other kinds with their new files, and the mark; the
             // failed kind, and every kind after any other failure, keeps the last fetch's.
-            const std::int64_t failedRename = n - (calls - 1 - renames) - 1;  // index, or below 0
-            EXPECT_EQ(run.marked, failedRename >= 0);
+            const std::int64_t failedRename = n - firstRename;  // index, or below 0
+            const bool markCall = n < firstRename && n >= firstRename - markCalls;
+            EXPECT_EQ(run.mark, markCall ? common::MarkState::None : common::MarkState::Failed);
             for (std::size_t i = 0; i < c.files.size(); ++i) {
                 const bool renamed = failedRename >= 0 && failedRename != static_cast<std::int64_t>(i);
                 const std::string label = run.files[i] == c.records[i]                           ? "new"
@@ -545,7 +559,8 @@ TEST(WeekOddsFetchThroughTheStandIn, ADamagedStoredRecordFailsBothFetches) {
     EXPECT_EQ(fetches.Run(false).outcome, acquisition::WeekOddsOutcome::Failed);
     EXPECT_EQ(fetches.Run(true).outcome, acquisition::WeekOddsOutcome::Failed);
 
-    EXPECT_THAT(fetches.texts, ElementsAre(kFailed, kTrifectaFailed));
+    const std::string counted = "（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）";
+    EXPECT_THAT(fetches.texts, ElementsAre(kFailed + counted, kTrifectaFailed + counted));
     for (const char* name : {"O2THISWEEKN.dat", "O4THISWEEKN.dat", "O5THISWEEKN.dat", "O6THISWEEKN.dat"})
         EXPECT_EQ(folder.Read(name), std::string("last fetch's ") + name);
     const std::string log = folder.Read("ERRORLOG.txt");

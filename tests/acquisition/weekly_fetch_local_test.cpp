@@ -141,16 +141,17 @@ TEST(WeeklyFetchThroughTheStandIn, DamagedStoredRecordsFailTheFetchAndKeepLastWe
         std::string name;
         std::string a, b;     // jvdata/stored/RACE/a.dat and b.dat
         std::string logged;   // one of the stand-in's lines
+        int passedOver;       // records the stand-in passed over (the rest of a file without CR LF is one)
     };
     const std::vector<Case> cases = {
         {"a record cut short and LF line ends",
          HR("PAYS1") + HR("PAYS2").substr(0, 300) + HR("PAYS3") + RA("RACE1"), SE("RUNR1") + lf(SE("RUNR2") + SE("RUNR3")),
-         "a.dat record 2: cut short: 300 of the 719 bytes of HR: passed over"},
+         "a.dat record 2: cut short: 300 of the 719 bytes of HR: passed over", 2},
         {"every file with LF line ends", lf(HR("PAYS1") + RA("RACE1")), lf(SE("RUNR1") + UM("HORS1") + KS("00001")),
-         "b.dat record 1: no CR LF up to the end of the file"},
+         "b.dat record 1: no CR LF up to the end of the file", 2},
         // Of another length, but not one line: no record of another length either.
         {"a line with LF alone inside", HR("PAYS1") + loneLf + RA("RACE1"), SE("RUNR1"),
-         "a.dat record 2: a line break at byte 301 of 602: not one record: passed over"},
+         "a.dat record 2: a line break at byte 301 of 602: not one record: passed over", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,8 +165,10 @@ TEST(WeeklyFetchThroughTheStandIn, DamagedStoredRecordsFailTheFetchAndKeepLastWe
         for (const std::string& name : kWeekFiles) EXPECT_FALSE(s.folder.Exists(name + ".partial")) << name;
         const std::string log = s.folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, ::testing::HasSubstr("[LocalJVLink] " + (s.folder / "jvdata/stored/RACE/").string() + c.logged));
-        EXPECT_THAT(log, ::testing::HasSubstr("damaged records passed over (see above): the week files were kept"));
-        EXPECT_EQ(s.host.Status(common::StatusBox::Text1), "今週開催取得に失敗しました。ERRORLOG.txtを確認して下さい。");
+        const std::string count = std::to_string(c.passedOver);
+        EXPECT_THAT(log, ::testing::HasSubstr(count + " damaged records passed over (see above): the week files were kept"));
+        EXPECT_EQ(s.host.Status(common::StatusBox::Text1), "今週開催取得に失敗しました。ERRORLOG.txtを確認して下さい。（読み飛ばした壊れたレコード " +
+                                                               count + " 件。ERRORLOG.txtを確認して下さい。）");
     }
 }
 

@@ -231,7 +231,7 @@ TEST_F(WeeklyFetch, ADamagedRecordFailsTheFetchAndKeepsLastWeek) {
         const std::string log = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, HasSubstr("[FetchThisWeek] " + c.logged));
         EXPECT_THAT(log, HasSubstr("1 damaged records passed over (see above): the week files were kept"));
-        EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText);
+        EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText + "（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）");
     }
 }
 
@@ -308,6 +308,7 @@ TEST_F(WeeklyFetch, AFetchThatDoesNotEndNormallyKeepsLastWeeksFilesByteForByte) 
         WriteLastWeek();
         outcome = c.progressOutcome;
         c.script(link);
+        const common::MarkState markBefore = common::StepMarkState(common::MarkedStep::WeeklyFetch);
 
         EXPECT_EQ(Fetch(), c.outcome);
 
@@ -320,13 +321,27 @@ TEST_F(WeeklyFetch, AFetchThatDoesNotEndNormallyKeepsLastWeeksFilesByteForByte) 
             EXPECT_EQ(host.Status(StatusBox::Text1), kCancelledText);
             EXPECT_EQ(link.Count("JVRead"), 0u);
             EXPECT_FALSE(folder.Exists("ERRORLOG.txt"));  // the user's own choice is no failure
+            // A cancel replaced nothing and logged nothing: the mark stays as it stood.
+            EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), markBefore);
         } else {
+            // A run that logged a failure leaves the mark saying so, though the week files are
+            // last week's whole: ② and the start-up name it until a fetch ends clean.
+            EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), common::MarkState::Failed);
             EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText);
             // One line that names what went wrong and says the files were kept.
             EXPECT_THAT(folder.Read("ERRORLOG.txt"),
                         HasSubstr("[FetchThisWeek] the fetch ended with \"" + c.message + "\": the week files were kept"));
         }
     }
+    // ② reads what ① wrote, and names the failed fetch; a clean fetch removes the mark.
+    ASSERT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), common::MarkState::Failed);
+    EXPECT_THAT(common::InputMarkParts(common::MarkedStep::Structures, "test"), ElementsAre("①今週開催取得でエラーがありました"));
+    link.QueueOpen(0, 1, 0);
+    link.QueueRecord(RA("RACE1"));
+    link.QueueEnd();
+    EXPECT_EQ(Fetch(), Outcome::Done);
+    EXPECT_EQ(host.Status(StatusBox::Text1), kEndText);
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), common::MarkState::None);
 }
 
 TEST_F(WeeklyFetch, InitErrorIsReportedAndTheFetchGoesOn) {

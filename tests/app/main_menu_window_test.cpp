@@ -19,11 +19,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "acquisition/weekly_fetch.h"
 #include "common/error_log.h"
 #include "common/file_faults.h"
 #include "common/instance_lock.h"
 #include "common/long_step.h"
 #include "common/paths.h"
+#include "dataservice/scripted_jvlink.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -301,6 +303,52 @@ TEST(MainMenuWindow, ClosedDuringAStepItHoldsTheFolderUntilTheStepReturns) {
         EXPECT_TRUE(heldWhileWorking) << "the folder was free while the step still worked";
     }
     // The window went with the program: the folder is free.
+    EXPECT_FALSE(folder.Exists("TALMOR7.lock"));
+    EXPECT_EQ(common::InstanceLock(lockFile).TryLock(), Result::Held);
+}
+
+// Closed while ① downloads, the program ends once ① has returned: the progress window does not
+// block the main menu (a window a modal one blocks never gets the user's close), closing the
+// program cancels the download, and the folder stays held until the fetch has returned.
+TEST(MainMenuWindow, ClosedDuringTheWeeklyFetchItEndsTheProgramWhenTheFetchReturns) {
+    using Result = common::InstanceLock::Result;
+    testsupport::TempAppFolder folder;
+    folder.Write("OPTION1N/KYOSOBA.dat", "weights");
+    folder.Write("OPTION1N/STALLION.dat", "weights");
+    folder.Write("RATHISWEEKN.dat", "last week");
+    const std::filesystem::path lockFile = folder / std::string(common::kInstanceLockFile);
+    bool blocked = true, closed = false, heldWhileFetching = false, fetchReturned = false;
+    {
+        auto lock = std::make_unique<common::InstanceLock>(lockFile);
+        ASSERT_EQ(lock->TryLock(), Result::Held);
+        Window window(Window::Interaction::Recorded);
+        window.HoldInstanceLock(std::move(lock));
+        auto scripted = std::make_unique<dataservice::ScriptedJVLink>();
+        dataservice::ScriptedJVLink* link = scripted.get();
+        link->QueueOpen(0, 3, 3);
+        link->statusResults.assign(100000, 1);  // a download that does not end by itself
+        window.SetJVLink(std::move(scripted));
+        window.show();
+        auto* fetch = window.findChild<QPushButton*>("Command2");
+        ASSERT_NE(fetch, nullptr);
+        QTimer::singleShot(0, &window, [&] {
+            QTimer::singleShot(100, &window, [&] {
+                blocked = QApplication::activeModalWidget() != nullptr;
+                closed = window.close();
+                heldWhileFetching = common::InstanceLock(lockFile).TryLock() == Result::HeldByAnother;
+            });
+            fetch->click();
+            fetchReturned = true;
+        });
+        EXPECT_EQ(RunEventLoop(), 0) << "the event loop ran on after the fetch returned";
+        EXPECT_TRUE(fetchReturned);
+        EXPECT_FALSE(blocked) << "a modal window would keep the user's close from the main menu";
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(heldWhileFetching) << "the folder was free while the fetch still worked";
+        EXPECT_EQ(link->Count("JVCancel"), 1u);
+        EXPECT_EQ(window.findChild<QPlainTextEdit*>("Text1")->toPlainText(), Q(std::string(acquisition::kFetchCancelledText)));
+        EXPECT_EQ(folder.Read("RATHISWEEKN.dat"), "last week");
+    }
     EXPECT_FALSE(folder.Exists("TALMOR7.lock"));
     EXPECT_EQ(common::InstanceLock(lockFile).TryLock(), Result::Held);
 }

@@ -922,7 +922,7 @@ TEST(WeekrunOnAnEmptyFolder, EveryStepSaysItHadNoInput) {
          "[WeeklyYosoBatch] RATHISWEEKNNEW.dat"},
         {"breaking-odds", "[Breaking Text1] 速報オッズ取得完了" + note(none, ""), "[FetchBreakingOdds] RATHISWEEKNNEW.dat is missing"},
         {"odds-tables", "[Text2] 今週のオッズ処理終了" + note(none, "今週オッズ取得"), "[BuildOddsTables] O6THISWEEKN.dat is missing"},
-        {"--odds-source 1 odds-tables", "[Text3] 速報オッズ処理終了" + note(none, "Ⅱ速報オッズ情報"),
+        {"--odds-source 1 odds-tables", "[Text3] 速報オッズ処理終了" + note(none, "①②Ⅱ"),
          "[BuildOddsTables] O2RIALTIME.dat is missing"},
         {"breaking-payouts",
          "[Breaking Text1] 速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"

@@ -332,7 +332,7 @@ TEST_F(StepMarksOfAWeek, OddsTablesMarkStandsWhileTheyBuild) {
         const acquisition::OddsTablesResult kept = acquisition::BuildOddsTables(source);
         EXPECT_TRUE(common::FileCallFailed());
         EXPECT_TRUE(common::StepMarkStands(step));
-        EXPECT_GE(kept.passedOver, 1);
+        EXPECT_FALSE(kept.end.clean);
 
         common::FailNthFileCall(calls / 2);
         acquisition::BuildOddsTables(source);
