@@ -224,12 +224,7 @@ std::string CancellationEndText(const CancellationSummary& summary) {
     if (summary.outputsKept > 0) parts.push_back(common::KeptOutputsPart(summary.outputsKept));
     if (!summary.unmadePart.empty()) parts.push_back(summary.unmadePart);
     if (summary.recordsPassedOver > 0) parts.push_back(records::DamagedRecordsPart(summary.recordsPassedOver));
-    // The plain end text is a clean run's; any other says first that a part could not be done,
-    // which is all there is to say of a failure no count holds.
-    const common::StepEnd& end = summary.end;
-    if (!end.clean && parts.empty() && end.notMarked.empty() && end.inputMarks.empty())
-        return std::string(kCancellationIncompleteText);
-    return end.Text(end.clean ? kCancellationEndText : kCancellationIncompleteText, parts);
+    return summary.end.Text(kCancellationEndText, kCancellationIncompleteText, parts);
 }
 
 CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Host& host,

@@ -170,6 +170,13 @@ std::string StepEnd::Text(std::string_view doneText, const std::vector<std::stri
     return std::string(doneText) + PassedOverNote(all, runFirst);
 }
 
+std::string StepEnd::Text(std::string_view doneText, std::string_view failedText, const std::vector<std::string>& parts,
+                          std::string_view runFirst) const {
+    if (clean) return std::string(doneText);
+    if (notMarked.empty() && inputMarks.empty() && parts.empty() && runFirst.empty()) return std::string(failedText);
+    return Text(failedText, parts, runFirst);
+}
+
 std::vector<MarkedStep> MarkedInputsOf(MarkedStep reader) {
     std::vector<MarkedStep> inputs;
     for (const Edge& edge : kEdges)

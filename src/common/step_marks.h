@@ -138,6 +138,12 @@ struct StepEnd {
     /// failure it counted nowhere gets kFailureLoggedPart, so that it never reads as plain.
     std::string Text(std::string_view doneText, const std::vector<std::string>& parts = {},
                      std::string_view runFirst = {}) const;
+
+    /// For a step whose failure text is a sentence of its own that sends the user to the log:
+    /// `doneText` after a clean run; otherwise `failedText`, with the note only when there is
+    /// something to note besides that.
+    std::string Text(std::string_view doneText, std::string_view failedText, const std::vector<std::string>& parts,
+                     std::string_view runFirst = {}) const;
 };
 
 /// The part of an end text's note for a run that logged a failure no count of the step holds.

@@ -193,7 +193,7 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     }
     s.end.inputMarks = common::InputMarkParts(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
     // The data service logs each record it passes over; the end text counts them with the rest.
-    const long long passedOverBefore = link.RecordsPassedOver();
+    const dataservice::ServicePassedOver servicePassedOver(link);
     // Without this week's race files there is nothing to fetch for: that is named in the log and
     // counted, so Ⅲ does not end as if it had done its work.
     common::InputCheck inputs(kBreakingPayoutsStep, common::InputCheck::Need::Every);
@@ -215,7 +215,7 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     s.results = FetchBreakingResults(link, host);
     // Odds lines that this fetch could not write are last time's: they are not merged again.
     s.merge = MergeBreakingIntoRaceFiles(!arrivalsHeld || s.odds.written);
-    s.servicePassedOver = link.RecordsPassedOver() - passedOverBefore;
+    s.servicePassedOver = servicePassedOver.Count();
     s.end.clean = run.Finish();
     return s;
 }
@@ -225,7 +225,7 @@ std::string BreakingPayoutsEndText(const BreakingPayoutsSummary& s) {
     if (s.outputsKept > 0) parts.push_back(common::KeptOutputsPart(s.outputsKept));
     if (s.DamagedRecords() > 0) parts.push_back(records::DamagedRecordsPart(s.DamagedRecords()));
     const std::string runFirst = s.inputsMissing ? common::RunFirstPart(common::MarkedStep::BreakingPayouts) : "";
-    return s.end.Text(acquisition::BreakingPayoutsEndText(s.end.clean), parts, runFirst);
+    return s.end.Text(acquisition::kBreakingPayoutsDone, acquisition::kBreakingPayoutsIncomplete, parts, runFirst);
 }
 
 BreakingMergeSummary MergeBreakingIntoRaceFiles(bool mergeOdds) {

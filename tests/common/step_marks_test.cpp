@@ -204,6 +204,13 @@ TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
               "完了（⑤計算でエラーがありました。先に①を実行して下さい。ERRORLOG.txtを確認して下さい。）");
     end.inputMarks.clear();
     EXPECT_EQ(end.Text("完了", {}, "先に①を実行して下さい"), "完了（先に①を実行して下さい。ERRORLOG.txtを確認して下さい。）");
+
+    // A failure text of its own: alone when there is nothing to note, never the plain text.
+    EXPECT_EQ(end.Text("完了", "一部失敗。", {}), "一部失敗。");
+    EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}),
+              "一部失敗。（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
+    end.clean = true;
+    EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}), "完了");
 }
 
 // A mark that cannot be set leaves the run unmarked, logged with the mark's file; the step then

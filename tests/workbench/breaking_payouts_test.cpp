@@ -158,8 +158,8 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
         EXPECT_THAT(log, ::testing::HasSubstr(c.logged + ": the breaking results of its race not merged"));
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "told once for the race";
         EXPECT_FALSE(s.end.clean);
-        EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) +
-                                                            "（エラーがありました。ERRORLOG.txtを確認して下さい。）");
+        // The failure text sends the user to the log already: no note of nothing but that.
+        EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsIncomplete);
     }
 }
 
