@@ -155,11 +155,6 @@ bool MarkedRun::Finish() {
     return verdict_.Clean();
 }
 
-bool MarkedRun::End(bool clean) {
-    const bool ended = clean && verdict_.Clean();
-    return PassOver(logStep_, [&] { EndStepMark(step_, ended); });
-}
-
 std::string StepEnd::Text(std::string_view doneText, const std::vector<std::string>& parts, std::string_view runFirst) const {
     if (clean) return std::string(doneText);
     std::vector<std::string> all;

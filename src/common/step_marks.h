@@ -166,11 +166,6 @@ public:
     /// is logged, so the run did not end clean. Returns the verdict, true for a clean run.
     bool Finish();
 
-    // TEMPORARY, until every step has moved to StepEnd and Finish.
-    std::string NotMarkedPart() const { return NotMarked().notMarked; }
-    bool FailureLogged() const { return !verdict_.Clean(); }
-    bool End(bool clean = true);
-
 private:
     MarkedStep step_;
     std::string logStep_;
@@ -191,9 +186,5 @@ std::string RunFirstPart(MarkedStep reader);
 /// text's note that names it, logged under `logStep`: "<name>が途中で終了しています" for a run
 /// that did not end, "<name>でエラーがありました" for one that ended with failures.
 std::vector<std::string> InputMarkParts(MarkedStep reader, std::string_view logStep);
-// TEMPORARY, until every step has moved to InputMarkParts.
-inline std::vector<std::string> UnfinishedInputParts(MarkedStep reader, std::string_view logStep) {
-    return InputMarkParts(reader, logStep);
-}
 
 }  // namespace common
