@@ -101,8 +101,6 @@ public:
     int UnreadableFields() const { return unreadableFields_; }
     /// Whether the value read last was the last of its line.
     bool LineRead() const;
-    /// Whether the value read last ended the content: no line end follows it.
-    bool ContentRead() const { return pos_ == size_; }
     /// The line end after the value read last when it was the last of its line: CR LF, a lone CR
     /// or a lone LF; "" when it ended the content, or was not the last of its line.
     std::string_view LineEnding() const;

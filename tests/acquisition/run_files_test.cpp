@@ -48,6 +48,8 @@ TEST(KeyList, ADamagedListIsNotUsed) {
         {"cut inside a line", "\"2016100001\"\r\n\"20161", "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
         {"the last line without its CR LF", "\"2016100001\"\r\n\"2016100002\"",
          "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
+        {"cut between the CR and the LF of its last line", "\"2016100001\"\r\n\"2016100002\"\r",
+         "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
         {"a line whose end was blanked", "\"2016100001\"  \"2016100002\"\r\n",
          "KETTONUMTHISWEEKN.dat line 1: its first value cannot be read"},
         {"two keys on a line", "\"2016100001\",\"2016100002\"\r\n", "KETTONUMTHISWEEKN.dat line 1: a \"key\" line holds 2 values"},
