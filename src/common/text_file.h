@@ -128,15 +128,16 @@ private:
 };
 
 /// A text file that the program writes and reads back (the stored day files, the day-key list,
-/// the week's key lists), read line by line: each line's values are its own, and a read never
-/// goes on into the next line. What shows the file damaged is told: logged under the step with the
-/// file and line, and counted (Told), so that the reader can leave the file unused. A line is
-/// whole with its CR LF (or a lone LF, which also ends a line): a last line without it, or with its
-/// CR only, is where the file was cut, and Next tells it; so it does a line ending in a lone CR
-/// before more lines, and one whose first value (what the line is) cannot be read. A line with
-/// fewer or more values than its kind is told by Holds; a value that should be a number and is
-/// not, by Number. Lines holding nothing are passed over (told when TellLinesOfNothing is on),
-/// and any value that cannot be read is logged and counted by the field reader, as it always is.
+/// the week's key lists, a race's KAIME files; the supplied code table is read so too), read line
+/// by line: each line's values are its own, and a read never goes on into the next line. What
+/// shows the file damaged is told: logged under the step with the file and line, and counted
+/// (Told), so that the reader can leave the file unused. A line is whole with its CR LF (or a lone
+/// LF, which also ends a line): a last line without it, or with its CR only, is where the file was
+/// cut, and Next tells it; so it does a line ending in a lone CR before more lines, and one whose
+/// first value (what the line is) cannot be read. A line with fewer or more values than its kind
+/// is told by Holds; a value that should be a number and is not, by Number. Lines holding nothing
+/// are passed over (told when TellLinesOfNothing is on), and any value that cannot be read is
+/// logged and counted by the field reader, as it always is.
 class WrittenLines {
 public:
     /// `step` empty: nothing is logged, and the first reason told is kept (FirstTold) for the
