@@ -191,13 +191,22 @@ RunFileSummary WriteHorseRunFiles(const std::vector<std::string>& horseList,
     std::string kettoNum;
     std::vector<std::pair<std::size_t, HorseRuns::Run>> placed;  // horse, run
     placed.reserve(count);
-    records::RecordFileCheck check(step, common::AppPath(records::kSeThisWeekNew), LayoutSE::kName, kSeLength,
-                                   fileBytes);
+    const fs::path runnerFile = common::AppPath(records::kSeThisWeekNew);
+    records::RecordFileCheck check(step, runnerFile, LayoutSE::kName, kSeLength, fileBytes);
+    std::int64_t badKettoNums = 0;
     for (std::size_t r = 0; r < count && !check.Stopped(); ++r) {
         const std::string_view record = sortedRunners[r];
         if (!check.Sound(static_cast<std::int64_t>(r) + 1, record)) continue;
         kettoNum.assign(records::RecordView<LayoutSE>(record).Get(records::se::KettoNum));
         BlankZeros(kettoNum);
+        if (!IsValidKettoNum(kettoNum)) {
+            // No listed horse has such a number, and no run file could hold the run: the record
+            // is lost to its horse's past runs.
+            common::LogError(step, runnerFile.string() + " record " + std::to_string(r + 1) + ": registration number \"" +
+                                       kettoNum + "\" is not ten digits: the run is in no run file");
+            ++badKettoNums;
+            continue;
+        }
         const auto found = indexOf.find(kettoNum);
         if (found != indexOf.end()) placed.emplace_back(found->second, HorseRuns::Run(record));
         pump.Tick();
@@ -216,7 +225,7 @@ RunFileSummary WriteHorseRunFiles(const std::vector<std::string>& horseList,
     }
 
     check.Finish();
-    summary.recordsPassedOver = check.PassedOver();
+    summary.recordsPassedOver = check.PassedOver() + badKettoNums;
 
     // Each listed horse's file once; one that cannot be written leaves the others to go on.
     // A folder that cannot be made fails each horse's file below.

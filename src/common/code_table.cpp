@@ -1,5 +1,6 @@
 #include "common/code_table.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -13,14 +14,6 @@ namespace common {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool HoldsNothing(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-}  // namespace
-
 std::string CodeTable::KeyOf(std::string_view kind, std::string_view code) {
     // The kind's length first, so that no kind and code can run into another pair.
     std::string key = std::to_string(kind.size());
@@ -33,28 +26,28 @@ std::string CodeTable::KeyOf(std::string_view kind, std::string_view code) {
 CodeTable CodeTable::FromCp932(std::string_view content) {
     CodeTable table;
     table.found_ = true;
-    int lineNumber = 0;
-    for (const std::string& line : SplitLines(common::FromCp932(content))) {
-        ++lineNumber;
-        if (HoldsNothing(line)) continue;
+    // One line is one row: a short line cannot pull the next line's fields into its row. What
+    // the lines tell is kept here and logged by Load with the file's path.
+    WrittenLines lines(WrittenFieldReader(common::FromCp932(content)), "", kCodeTableFile);
+    int unreadable = 0;
+    while (lines.Next()) {
+        const int lost = lines.UnreadableFields() - unreadable;
+        unreadable = lines.UnreadableFields();
         if (table.rows_.size() == static_cast<std::size_t>(kRows)) {
             ++table.dropped_;
             continue;
         }
-        // One line is one row: a short line cannot pull the next line's fields into its row.
+        table.unreadableLines_.insert(table.unreadableLines_.end(), static_cast<std::size_t>(lost), lines.Line());
         Row row;
-        WrittenFieldReader fields(line);
-        int read = 0;
-        for (std::string& cell : row) {
-            if (!fields.Next(cell)) break;
-            ++read;
-            if (fields.Unreadable()) table.unreadableLines_.push_back(lineNumber);
-        }
-        if (read < kColumns) table.shortLines_.push_back(lineNumber);
+        const std::size_t read = std::min(lines.Values().size(), row.size());
+        for (std::size_t i = 0; i < read; ++i) row[i] = lines.Value(i);
+        if (read < row.size()) table.shortLines_.push_back(lines.Line());
         const int at = static_cast<int>(table.rows_.size());
         table.lastRow_[KeyOf(row[0], row[1])] = at;  // a later row of the same code wins
         table.rows_.push_back(std::move(row));
     }
+    // The rows after a cut are lost: names looked up from them would be blank.
+    table.cutLine_ = lines.CutLine();
     return table;
 }
 
@@ -76,6 +69,9 @@ CodeTable CodeTable::Load() {
     if (!table.found_) LogError(kCodeTableStep, "cannot read " + path.string() + ": every code name is blank");
     if (table.found_ && table.rows_.empty()) LogError(kCodeTableStep, path.string() + " holds no row: every code name would be blank");
     for (const int line : table.unreadableLines_) LogError(kCodeTableStep, UnreadableFieldReason(path.string(), line));
+    if (table.cutLine_ > 0)
+        LogError(kCodeTableStep, path.string() + " line " + std::to_string(table.cutLine_) +
+                                     ": the file ends inside this line (no CR LF after it): it is cut");
     for (const int line : table.shortLines_)
         LogError(kCodeTableStep, path.string() + " line " + std::to_string(line) + " holds fewer than " +
                                      std::to_string(kColumns) + " fields: it is cut short");

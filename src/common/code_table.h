@@ -32,11 +32,14 @@ public:
     static CodeTable Load();
     /// Reads a code table file (missing: an empty table); logs nothing.
     static CodeTable FromFile(const std::filesystem::path& path);
-    /// Parses the file's CP932 content, decoded once. Each line is one row: its fields are taken
-    /// from that line only (quoted fields without their quotes, bare fields without surrounding
-    /// blanks), so a line with too few or too many fields stays one row and later rows keep their
-    /// places. Missing fields are empty, and so is a field that cannot be read (text after its
-    /// closing quote); fields past the eighth are dropped; lines that hold nothing are skipped. Rows fill the table from row 0; lines past row 500 are not kept.
+    /// Parses the file's CP932 content, decoded once, through the one line reader (WrittenLines).
+    /// Each line is one row: its fields are taken from that line only (quoted fields without their
+    /// quotes, bare fields without surrounding blanks), so a line with too few or too many fields
+    /// stays one row and later rows keep their places. Missing fields are empty, and so is a field
+    /// that cannot be read (text after its closing quote); fields past the eighth are dropped;
+    /// lines that hold nothing are skipped. Rows fill the table from row 0; lines past row 500 are
+    /// not kept. A last line without its CR LF (or with its CR only) is where the file was cut:
+    /// it is no row, and the table is damaged.
     static CodeTable FromCp932(std::string_view content);
 
     /// The text in `column` (0 to 7) of the last row whose kind (column 0) and code (column 1)
@@ -57,10 +60,15 @@ public:
     int UnreadableFields() const { return static_cast<int>(unreadableLines_.size()); }
     /// Lines with fewer than eight fields (a line cut short).
     int ShortLines() const { return static_cast<int>(shortLines_.size()); }
+    /// The line the file ends inside (no CR LF after it): the file was cut there. 0 when it ends whole.
+    int CutLine() const { return cutLine_; }
     /// True when the file is there but its names cannot all be taken from it: it cannot be read,
-    /// holds no row, or has a line that cannot be read whole (a field that cannot be read, fewer
-    /// than eight fields). Names looked up from it would be blank where the file meant a name.
-    bool Damaged() const { return unreadable_ || (found_ && (rows_.empty() || !unreadableLines_.empty() || !shortLines_.empty())); }
+    /// holds no row, is cut, or has a line that cannot be read whole (a field that cannot be read,
+    /// fewer than eight fields). Names looked up from it would be blank where the file meant a name.
+    bool Damaged() const {
+        return unreadable_ ||
+               (found_ && (rows_.empty() || cutLine_ > 0 || !unreadableLines_.empty() || !shortLines_.empty()));
+    }
 
 private:
     using Row = std::array<std::string, kColumns>;
@@ -73,6 +81,7 @@ private:
     bool unreadable_ = false;
     std::vector<int> unreadableLines_;  // file lines, one entry per field that cannot be read
     std::vector<int> shortLines_;       // file lines with fewer than eight fields
+    int cutLine_ = 0;
 };
 
 }  // namespace common

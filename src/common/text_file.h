@@ -89,22 +89,6 @@ public:
         value.assign(read);
         return true;
     }
-    /// Reads on as Next does up to the first value that is one of `tags` (non-empty texts), and
-    /// gives it in `value`; false when the content ends first (`value` then holds nothing of use).
-    /// `budget` counts down by every value read, the tag's too: at 0 the read stops, false unless
-    /// the last value was a tag. Lines and unreadable fields come out as from a loop of Next, but
-    /// a run of whole lines of plain quoted values ("a","b" and CR LF, no quote, comma or line end
-    /// inside a value) that holds none of the tags is passed over without taking its values one by
-    /// one (for up to three tags).
-    bool NextTag(std::span<const std::string_view> tags, std::string_view& value, int& budget);
-    bool NextTag(std::span<const std::string_view> tags, std::string_view& value) {
-        int budget = std::numeric_limits<int>::max();
-        return NextTag(tags, value, budget);
-    }
-    /// Passes over the next `count` values as as many reads of Next would (lines and unreadable
-    /// fields alike); false when the content ends first. Plain quoted values each followed by a
-    /// comma are passed over without giving their texts.
-    bool Skip(int count);
     /// Next value read as a number (Val); 0 at the end.
     double NextNumber();
     bool AtEnd() const;
@@ -117,8 +101,9 @@ public:
     int UnreadableFields() const { return unreadableFields_; }
     /// Whether the value read last was the last of its line.
     bool LineRead() const;
-    /// Whether the value read last ended the content: no line end follows it.
-    bool ContentRead() const { return pos_ == size_; }
+    /// The line end after the value read last when it was the last of its line: CR LF, a lone CR
+    /// or a lone LF; "" when it ended the content, or was not the last of its line.
+    std::string_view LineEnding() const;
 
     /// From now on every value that cannot be read is logged under `step`, naming `file` and the
     /// line; `firstLine` is the file's line number of the content's first line.
@@ -128,8 +113,6 @@ public:
     std::string Release() &&;
 
 private:
-    int SkipPlainLines(std::span<const std::string_view> tags, int budget);
-
     std::string content_;
     std::size_t size_;  // the content is content_'s first size_ bytes
     FieldLines lines_;
@@ -145,12 +128,15 @@ private:
 };
 
 /// A text file that the program writes and reads back (the stored day files, the day-key list,
-/// the week's key lists), read line by line: each line's values are its own, and a read never
-/// goes on into the next line. What shows the file damaged is told: logged under the step with the
-/// file and line, and counted (Told), so that the reader can leave the file unused. A last line
-/// without its CR LF, or whose first value (what the line is) cannot be read, is told by Next; a
-/// line with fewer or more values than its kind, by Holds; a value that should be a number and is
-/// not, by Number. Lines holding nothing are passed over, and any value that cannot be read is
+/// the week's key lists, a race's KAIME files; the supplied code table is read so too), read line
+/// by line: each line's values are its own, and a read never goes on into the next line. What
+/// shows the file damaged is told: logged under the step with the file and line, and counted
+/// (Told), so that the reader can leave the file unused. A line is whole with its CR LF (or a lone
+/// LF, which also ends a line): a last line without it, or with its CR only, is where the file was
+/// cut, and Next tells it; so it does a line ending in a lone CR before more lines, and one whose
+/// first value (what the line is) cannot be read. A line with fewer or more values than its kind
+/// is told by Holds; a value that should be a number and is not, by Number. Lines holding nothing
+/// are passed over (told when TellLinesOfNothing is on), and any value that cannot be read is
 /// logged and counted by the field reader, as it always is.
 class WrittenLines {
 public:
@@ -161,8 +147,12 @@ public:
     static WrittenLines FromFile(const std::filesystem::path& path, std::string_view step, std::string_view file);
 
     /// Moves to the next line; false at the end of the file, or at a last line that the file ends
-    /// inside (no CR LF after it): that line is told and not given.
+    /// inside (no CR LF after it, or its CR only): that line is told and not given.
     bool Next();
+    /// From now on lines holding nothing before a line are told with it: for a file whose every
+    /// line holds values in its own place (a table's row, an odds table's cell), where such a line
+    /// is one that lost them.
+    void TellLinesOfNothing() { tellLinesOfNothing_ = true; }
     /// The values of the line, as views that last as long as the reader.
     std::span<const std::string_view> Values() const { return values_; }
     /// Value i of the line (0: its first); "" past its end.
@@ -180,6 +170,8 @@ public:
     int Told() const { return told_; }
     /// What was told first, with the file and line; "" when nothing was.
     const std::string& FirstTold() const { return firstTold_; }
+    /// The line the file ends inside (told, and not given); 0 when the file ends whole.
+    int CutLine() const { return cutLine_; }
     /// Values that could not be read (each logged by the field reader when it logs them).
     int UnreadableFields() const { return reader_.UnreadableFields(); }
     /// The buffer that held the content, for the next file's read.
@@ -193,6 +185,8 @@ private:
     int line_ = 0;
     int lineTold_ = 0;  // the line told last
     int told_ = 0;
+    int cutLine_ = 0;
+    bool tellLinesOfNothing_ = false;
     std::string firstTold_;
 };
 

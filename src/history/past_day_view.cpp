@@ -22,13 +22,31 @@ namespace {
 constexpr std::string_view kStep = "過去予想成績";
 namespace qb = common::qb;
 
-// Reads `count` values into row `row` from column 0; values the file lacks leave their cells empty.
-void ReadRow(common::WrittenFieldReader& in, common::GridCells& grid, int row, int count) {
-    std::string value;
-    for (int c = 0; c < count; ++c) {
-        if (!in.Next(value)) return;
-        grid.SetText(row, c, Shown(value));
+// Values of a day table's title line (the date, meeting, course and day of the meeting).
+constexpr std::size_t kTitleValues = 6;
+
+// A day table into its grid, line by line: line L of the file fills row L - 1, or row L - 2 when
+// the title is not shown, and only from its own values. A title line of other than six values, or
+// a row line of other than `rowValues`, fills nothing; so does a line that lost them all, and a
+// line past the grid.
+void FillTable(common::WrittenLines& lines, common::GridCells& grid, bool titleShown, std::size_t rowValues) {
+    lines.TellLinesOfNothing();
+    while (lines.Next()) {
+        const bool title = lines.Line() == 1;
+        const std::size_t values = title ? kTitleValues : rowValues;
+        if (!lines.Holds(title ? "title" : "table row", values, values)) continue;
+        const int row = lines.Line() - (titleShown ? 1 : 2);
+        if (row < 0 || row >= grid.Rows()) continue;
+        for (std::size_t c = 0; c < values; ++c) grid.SetText(row, static_cast<int>(c), Shown(lines.Value(c)));
     }
+}
+
+// The stored day table TEKICHU/<key><suffix> into `grid`; what could not be read is counted.
+void FillStoredTable(std::string_view key, std::string_view suffix, PastDay& day, common::GridCells& grid,
+                     bool titleShown, std::size_t rowValues) {
+    common::WrittenLines lines = PastDayLines(key, suffix, day.unreadable);
+    FillTable(lines, grid, titleShown, rowValues);
+    day.unreadable += lines.UnreadableFields() + lines.Told();
 }
 
 // The number at the start of a cell's text; 0 for an empty text or one without a number.
@@ -59,12 +77,8 @@ std::int8_t TierColour(int col, int place) {
 
 void FillHitTable(std::string_view key, PastDay& day) {
     auto& grid = day.KakoSeiFG;
-    auto in = StoredDayFile(key, "tekichu.txt", kStep, day.unreadable);
-    // Line L of the file is row L-1: the title, the header, then four rows per race; a longer
-    // file than twelve races is read no further.
-    ReadRow(in, grid, 0, 6);
-    for (int row = 1; row < grid.Rows() && !in.AtEnd(); ++row) ReadRow(in, grid, row, 8);
-    day.unreadable += in.UnreadableFields();
+    // The title, the header, then four rows per race; rows past twelve races are not shown.
+    FillStoredTable(key, "tekichu.txt", day, grid, true, 8);
     grid.SetColWidth(2, 1100);
     grid.SetColWidth(4, 1200);
     for (int p = 5; p < grid.Rows(); p += 4)
@@ -78,10 +92,7 @@ void FillHitTable(std::string_view key, PastDay& day) {
 
 void FillRates(std::string_view key, PastDay& day) {
     auto& grid = day.TekiKaiFG;
-    auto in = StoredDayFile(key, "kaiteki.txt", kStep, day.unreadable);
-    ReadRow(in, grid, 0, 6);
-    for (int row = 1; row <= 8; ++row) ReadRow(in, grid, row, 7);
-    day.unreadable += in.UnreadableFields();
+    FillStoredTable(key, "kaiteki.txt", day, grid, true, 7);
     for (int row = 3; row <= 8; ++row) {
         for (int c = 4; c <= 6; ++c)
             if (CellNumber(grid, row, c) > 30) grid.SetTextColour(row, c, qb::kNavy);
@@ -98,10 +109,7 @@ void SetPcWidths(common::GridCells& grid) {
 void FillPcHits(std::string_view key, PastDay& day) {
     auto& grid = day.TanFukuFG;
     SetPcWidths(grid);
-    auto in = StoredDayFile(key, "tekichuPC.txt", kStep, day.unreadable);
-    ReadRow(in, grid, 0, 6);
-    for (int row = 1; row <= 37; ++row) ReadRow(in, grid, row, 12);
-    day.unreadable += in.UnreadableFields();
+    FillStoredTable(key, "tekichuPC.txt", day, grid, true, 12);
     for (int p = 4; p <= 37; p += 3)
         for (int k = 1; k <= 11; ++k) {
             const double payout = CellNumber(grid, p, k);
@@ -114,11 +122,7 @@ void FillPcHits(std::string_view key, PastDay& day) {
 void FillPcRates(std::string_view key, PastDay& day) {
     auto& grid = day.TFTekiKaiFG;
     SetPcWidths(grid);
-    auto in = StoredDayFile(key, "kaitekiPC.txt", kStep, day.unreadable);
-    std::string title;
-    for (int i = 0; i < 6; ++i) in.Next(title);  // the title is not shown
-    for (int row = 0; row <= 6; ++row) ReadRow(in, grid, row, 12);
-    day.unreadable += in.UnreadableFields();
+    FillStoredTable(key, "kaitekiPC.txt", day, grid, false, 12);  // the title is not shown
     for (int k = 1; k <= 11; ++k) {
         if (CellNumber(grid, 3, k) > 30) grid.SetTextColour(3, k, qb::kNavy);
         if (CellNumber(grid, 6, k) > 100) grid.SetTextColour(6, k, qb::kLightRed);

@@ -1,7 +1,6 @@
 #include "history/past_race_tabs.h"
 
 #include <optional>
-#include <vector>
 
 #include "common/encoding.h"
 #include "common/numbers.h"
@@ -43,97 +42,56 @@ std::int8_t PlaceColour(const std::string& twoDigits) {
     return qb::kWhite;
 }
 
-// The report's values, read once and walked in three passes.
-class Values {
-public:
-    explicit Values(std::vector<std::string> values) : values_(std::move(values)) {}
-    bool Next(std::string& value) {
-        if (at_ >= values_.size()) return false;
-        value = values_[at_++];
-        return true;
-    }
-    void Rewind() { at_ = 0; }
+// Values of the report lines read, the tag included: a race, a runner and a hit.
+constexpr std::size_t kRaceLineValues = 12;
+constexpr std::size_t kHorseLineValues = 17;
+constexpr std::size_t kHitLineValues = 6;
 
-private:
-    std::vector<std::string> values_;
-    std::size_t at_ = 0;
-};
-
-void FillTitles(Values& in, std::string_view dayTitle, PastRaceTabs& out) {
-    std::string value;
-    bool atEnd = false;
-    for (auto& tab : out.tabs) {
-        tab.Text2 = std::string(dayTitle);
-        while (!atEnd && value != "RC") atEnd = !in.Next(value);
-        if (atEnd) continue;
-        value.clear();
-        in.Next(value);  // race number without a leading zero
-        in.Next(value);  // start time
-        for (int v = 3; v <= 11; ++v) {
-            if (!in.Next(value)) {
-                atEnd = true;
-                break;
-            }
-            const std::string shown = Shown(value);
-            if (v == 3) {
-                if (shown.empty()) break;
-                tab.Text2 += shown + "R ";
-            } else if (v == 9) {
-                tab.Text2 += shown + "m ";
-            } else if (v == 10) {
-                tab.Text2 += " SD=" + shown + " ";
-            } else {
-                tab.Text2 += shown;
-            }
+// An "RC" line: the tab's title after the day title.
+void FillTitle(common::WrittenLines& lines, PastRaceTab& tab) {
+    if (!lines.Holds("RC", kRaceLineValues, kRaceLineValues)) return;
+    // Values 1 and 2 are the race number without its leading zero and the start time.
+    for (std::size_t v = 3; v <= 11; ++v) {
+        const std::string shown = Shown(lines.Value(v));
+        if (v == 3) {
+            if (shown.empty()) return;
+            tab.Text2 += shown + "R ";
+        } else if (v == 9) {
+            tab.Text2 += shown + "m ";
+        } else if (v == 10) {
+            tab.Text2 += " SD=" + shown + " ";
+        } else {
+            tab.Text2 += shown;
         }
-        value.clear();
     }
 }
 
-// Every line tagged `tag` with a first value, its `fields` values in v[1..fields] and the number
-// of "RR" lines before it (the race counter; 0 before the first race).
-template <class F>
-void ForEachRaceLine(Values& in, std::string_view tag, int fields, F&& use) {
-    int race = 0;
-    std::string value;
-    while (in.Next(value)) {
-        if (value == "RR") {
-            ++race;
-            continue;
-        }
-        if (value != tag) continue;
-        std::vector<std::string> v(static_cast<std::size_t>(fields) + 1);
-        if (!in.Next(v[1]) || v[1].empty()) continue;
-        for (int i = 2; i <= fields; ++i) in.Next(v[static_cast<std::size_t>(i)]);
-        use(race, v);
+// An "HS" line of race `race` (the "RR" lines so far): a row of the race card.
+void FillCardRow(common::WrittenLines& lines, int race, PastRaceTabs& out) {
+    if (!lines.Holds("HS", kHorseLineValues, kHorseLineValues) || lines.Value(1).empty()) return;
+    const auto row = Index(lines.Value(1), kRaceCardRows - 1);
+    if (race < 1 || race > kPastRaceTabs || !row) return;
+    auto& card = out.tabs[static_cast<std::size_t>(race - 1)].RACEFG;
+    std::string horse = Shown(lines.Value(2));
+    if (const auto two = TwoDigitValue(lines.Value(3))) horse += "  " + *two;
+    card.SetText(*row, 0, horse);
+    for (std::size_t i = 4; i <= 6; ++i) {
+        const auto two = TwoDigitValue(lines.Value(i));
+        if (!two) continue;
+        const int col = static_cast<int>(i) - 3;
+        card.SetText(*row, col, *two);
+        card.SetColour(*row, col, PlaceColour(*two));
     }
+    for (std::size_t i = 7; i <= 16; ++i) card.SetText(*row, static_cast<int>(i) - 3, Shown(lines.Value(i)));
 }
 
-void FillCards(Values& in, PastRaceTabs& out) {
-    ForEachRaceLine(in, "HS", 16, [&](int race, const std::vector<std::string>& v) {
-        const auto row = Index(v[1], kRaceCardRows - 1);
-        if (race < 1 || race > kPastRaceTabs || !row) return;
-        auto& card = out.tabs[static_cast<std::size_t>(race - 1)].RACEFG;
-        std::string horse = Shown(v[2]);
-        if (const auto two = TwoDigitValue(v[3])) horse += "  " + *two;
-        card.SetText(*row, 0, horse);
-        for (int i = 4; i <= 6; ++i) {
-            const auto two = TwoDigitValue(v[static_cast<std::size_t>(i)]);
-            if (!two) continue;
-            card.SetText(*row, i - 3, *two);
-            card.SetColour(*row, i - 3, PlaceColour(*two));
-        }
-        for (int i = 7; i <= 16; ++i) card.SetText(*row, i - 3, Shown(v[static_cast<std::size_t>(i)]));
-    });
-}
-
-void FillHits(Values& in, PastRaceTabs& out) {
-    ForEachRaceLine(in, "AT", 5, [&](int race, const std::vector<std::string>& v) {
-        const auto bet = Index(v[2], kHitGridRows - 1);
-        if (race < 1 || race > kPastRaceTabs || !bet) return;
-        auto& hits = out.tabs[static_cast<std::size_t>(race - 1)].TKFG;
-        for (int c = 1; c <= 3; ++c) hits.SetText(*bet, c, Shown(v[static_cast<std::size_t>(c + 2)]));
-    });
+// An "AT" line of race `race`: the row of its bet in the race's hits.
+void FillHitRow(common::WrittenLines& lines, int race, PastRaceTabs& out) {
+    if (!lines.Holds("AT", kHitLineValues, kHitLineValues) || lines.Value(1).empty()) return;
+    const auto bet = Index(lines.Value(2), kHitGridRows - 1);
+    if (race < 1 || race > kPastRaceTabs || !bet) return;
+    auto& hits = out.tabs[static_cast<std::size_t>(race - 1)].TKFG;
+    for (int c = 1; c <= 3; ++c) hits.SetText(*bet, c, Shown(lines.Value(static_cast<std::size_t>(c) + 2)));
 }
 
 }  // namespace
@@ -158,25 +116,37 @@ PastRaceTab PreparedRaceTab() {
 
 std::string RaceTabCaption(int tab) { return std::to_string(tab + 1) + "　R"; }
 
+common::WrittenLines PastDayLines(std::string_view key, std::string_view suffix, int& unreadable) {
+    return common::WrittenLines(StoredDayFile(key, suffix, kStep, unreadable), kStep,
+                                "TEKICHU/" + std::string(key) + std::string(suffix));
+}
+
 PastRaceTabs FillPastRaceTabs(std::string_view key, std::string_view selectedLine) {
     PastRaceTabs out;
-    const PastRaceTab prepared = PreparedRaceTab();
+    PastRaceTab prepared = PreparedRaceTab();
+    prepared.Text2 = common::LeftChars(selectedLine, 20);
     for (auto& tab : out.tabs) tab = prepared;
-    const std::string dayTitle = common::LeftChars(selectedLine, 20);
+    if (key.empty()) return out;
 
-    std::vector<std::string> values;
-    if (!key.empty()) {
-        auto in = StoredDayFile(key, "lupRCM.txt", kStep, out.unreadable);
-        std::string value;
-        while (in.Next(value)) values.push_back(value);
-        out.unreadable += in.UnreadableFields();
+    // Line by line, each line's values its own: the n-th "RC" line titles tab n, and the "HS"
+    // and "AT" lines belong to the race of the "RR" lines before them.
+    common::WrittenLines lines = PastDayLines(key, "lupRCM.txt", out.unreadable);
+    std::size_t titled = 0;
+    int race = 0;
+    while (lines.Next()) {
+        const std::string_view tag = lines.Value(0);
+        if (tag == "RC") {
+            if (titled < out.tabs.size()) FillTitle(lines, out.tabs[titled]);
+            ++titled;
+        } else if (tag == "RR") {
+            ++race;
+        } else if (tag == "HS") {
+            FillCardRow(lines, race, out);
+        } else if (tag == "AT") {
+            FillHitRow(lines, race, out);
+        }
     }
-    Values report(std::move(values));
-    FillTitles(report, dayTitle, out);
-    report.Rewind();
-    FillCards(report, out);
-    report.Rewind();
-    FillHits(report, out);
+    out.unreadable += lines.UnreadableFields() + lines.Told();
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "history/past_runs.h"
+#include "history/told_failures.h"
 #include "ui/flex_grid.h"
 #include "ui/window_controls.h"
 #include "workbench/payout_grid.h"
@@ -142,6 +143,7 @@ void YOSOKEKKATHISWEEKNVK31::List1_Click() {
         SANRENGrid3->Apply(std::move(view->Tickets->SANRENGrid3));
         SANTANGrid4->Apply(std::move(view->Tickets->SANTANGrid4));
     }
+    if (view->Unreadable > 0) host_.messageBox(history::kUnreadableFileMessage);
 }
 
 void YOSOKEKKATHISWEEKNVK31::RACEDETAILGrid1_Click() { OpenPastRuns(*RACEDETAILGrid1); }

@@ -1,6 +1,5 @@
 #include "workbench/race_detail.h"
 
-#include <exception>
 #include <vector>
 
 #include "common/encoding.h"
@@ -20,6 +19,8 @@ namespace workbench {
 namespace {
 
 constexpr std::string_view kStep = "race detail";
+// Values of a sort file line: the runner's fields, its grades, jockey, time and speed.
+constexpr std::size_t kSortLineValues = 15;
 
 // The number a TorokuTosu field holds ("00" and blanks give 0).
 std::int32_t RunnerCountOf(std::string_view torokuTosu) { return common::CInt(common::Val(torokuTosu)); }
@@ -97,38 +98,39 @@ RacePayouts FindRacePayouts(const RaceSelection& selection, RaceDetailState& sta
     return found;
 }
 
-void ReadPredictedRanks(const RaceSelection& selection, RaceDetailState& state) {
+int ReadPredictedRanks(const RaceSelection& selection, RaceDetailState& state) {
     for (int h = 1; h <= 18; ++h) {
         state.SortTable[static_cast<std::size_t>(h)].fill({});
         state.YosoRank[static_cast<std::size_t>(h)].clear();
     }
     state.HorseIdx = 0;
-    if (!selection.KeyUsable) return;
-    const std::string file = "KAIME/" + selection.RaceKey12 + "SORT.dat";
-    const std::string content = ReadDetailFile(common::AppPath(file));
-    int lineNumber = 0;
-    for (const std::string& line : common::SplitLines(content)) {
-        if (state.HorseIdx == 18) break;
-        auto& row = state.SortTable[static_cast<std::size_t>(++state.HorseIdx)];
-        common::WrittenFieldReader fields{line};
-        fields.LogUnreadableFields(kStep, file, ++lineNumber);
-        for (int c = 0; c < 15; ++c)
-            if (!fields.Next(row[static_cast<std::size_t>(c)])) row[static_cast<std::size_t>(c)].clear();
+    if (!selection.KeyUsable) return 0;
+    int unreadable = 0;
+    common::WrittenLines lines = DetailFileLines("KAIME/" + selection.RaceKey12 + "SORT.dat", unreadable);
+    lines.TellLinesOfNothing();
+    // Line h is horse h's row, from its own fifteen values only.
+    while (state.HorseIdx < 18 && lines.Next()) {
+        if (lines.Line() > 18) break;
+        state.HorseIdx = lines.Line();
+        if (!lines.Holds("runner", kSortLineValues, kSortLineValues)) continue;
+        auto& row = state.SortTable[static_cast<std::size_t>(state.HorseIdx)];
+        for (std::size_t c = 0; c < kSortLineValues; ++c) row[c] = lines.Value(c);
         state.YosoRank[static_cast<std::size_t>(state.HorseIdx)] = row[3];
     }
+    return unreadable + lines.UnreadableFields() + lines.Told();
 }
 
-void ShowRunnerGrids(const RaceSelection& selection, RaceDetailState& state) {
+int ShowRunnerGrids(const RaceSelection& selection, RaceDetailState& state) {
     std::vector<RaceHorseRecord> runners;
-    if (selection.KeyUsable) {
-        // The view shows what it can: a file it cannot read shows as a race without runners.
-        try {
-            runners = ReadRaceHorseFile(selection.RaceKey12, kStep);
-        } catch (const std::exception&) {
-            runners.clear();
-        }
+    std::int64_t passedOver = 0;
+    // The view shows what it can: a file it cannot read shows as a race without runners.
+    if (selection.KeyUsable &&
+        !common::PassOver(kStep, [&] { runners = ReadRaceHorseFile(selection.RaceKey12, kStep, &passedOver); })) {
+        runners.clear();
+        ++passedOver;
     }
     FillRunnerGrids(selection.RaceKey12, runners, state.YosoRank, state.Runners);
+    return static_cast<int>(passedOver);
 }
 
 std::optional<RaceDetailView> ShowRaceDetail(int listIndex, std::string_view lineText, const RaceInfoTable& titles,
@@ -141,8 +143,9 @@ std::optional<RaceDetailView> ShowRaceDetail(int listIndex, std::string_view lin
     RacePayouts payouts = FindRacePayouts(*selection, state, view.HAITOGrid1);
     if (payouts.Breaking) view.Title.BackColour = common::qb::kLightYellow;
     view.Tickets = std::move(payouts.Tickets);
-    ReadPredictedRanks(*selection, state);
-    ShowRunnerGrids(*selection, state);
+    if (view.Tickets) view.Unreadable += view.Tickets->Unreadable;
+    view.Unreadable += ReadPredictedRanks(*selection, state);
+    view.Unreadable += ShowRunnerGrids(*selection, state);
     return view;
 }
 

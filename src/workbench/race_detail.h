@@ -69,18 +69,24 @@ struct RacePayouts {
 RacePayouts FindRacePayouts(const RaceSelection& selection, RaceDetailState& state, common::GridCells& haito);
 
 /// Step 5: SortTable and YosoRank rows 1 to 18 emptied, then filled from the first 18 lines of
-/// KAIME/<RaceKey12>SORT.dat.
-void ReadPredictedRanks(const RaceSelection& selection, RaceDetailState& state);
+/// KAIME/<RaceKey12>SORT.dat, line h into row h from its own values only. Returns the file if it
+/// could not be read, and its values and lines found damaged (each logged; a damaged line fills
+/// nothing).
+int ReadPredictedRanks(const RaceSelection& selection, RaceDetailState& state);
 
 /// Step 6: the runner grids and the chart from the race's runner file (a missing or unreadable
-/// file, or a key that is not twelve digits, gives a race without runners).
-void ShowRunnerGrids(const RaceSelection& selection, RaceDetailState& state);
+/// file, or a key that is not twelve digits, gives a race without runners). Returns the file if it
+/// could not be read, and its records passed over (each logged).
+int ShowRunnerGrids(const RaceSelection& selection, RaceDetailState& state);
 
 /// What a click shows (the runner grids and the chart are in the state).
 struct RaceDetailView {
     RaceTitleView Title;
     common::GridCells HAITOGrid1;
     std::optional<TicketGrids> Tickets;
+    /// Files of the race the click could not read, and what of them it found damaged (each
+    /// logged): the window tells the user when there are any.
+    int Unreadable = 0;
 };
 /// Steps 1 to 6; none when no line is selected (the click does nothing).
 std::optional<RaceDetailView> ShowRaceDetail(int listIndex, std::string_view lineText, const RaceInfoTable& titles,

@@ -28,54 +28,49 @@ constexpr auto kWideKumi = records::hr::PayWideKumi;
 constexpr auto kSanrenpukuKumi = records::hr::PaySanrenpukuKumi;
 constexpr auto kSanrentanKumi = records::hr::PaySanrentanKumi;
 
-std::filesystem::path KaimeFile(std::string_view raceKey12, std::string_view suffix) {
+constexpr std::string_view kStep = "race detail";
+
+std::string KaimeFile(std::string_view raceKey12, std::string_view suffix) {
     std::string name = "KAIME/";
     name += raceKey12;
     name += suffix;
-    return common::AppPath(name);
+    return name;
 }
 
-// Calls line(text) for each line of `content` (CR LF or LF), at most `limit` lines.
-template <class F>
-void ForEachLine(std::string_view content, std::size_t limit, F&& line) {
-    std::size_t start = 0, count = 0;
-    while (start < content.size() && count < limit) {
-        std::size_t nl = content.find('\n', start);
-        const std::size_t end = nl == std::string_view::npos ? content.size() : nl;
-        std::size_t cut = end;
-        if (cut > start && content[cut - 1] == '\r') --cut;
-        line(content.substr(start, cut - start));
-        ++count;
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
-}
-
-// The ticket keys of a sorted ticket file: the third field of each line, at most `capacity`.
-std::vector<std::string> ReadTicketKeys(std::string_view raceKey12, std::string_view suffix, std::size_t capacity) {
+// The ticket keys of a sorted ticket file: line n's third value is key n - 1, at most `capacity`
+// lines; a damaged line, or one that lost its values, gives an empty key.
+std::vector<std::string> ReadTicketKeys(std::string_view raceKey12, std::string_view suffix, std::size_t capacity,
+                                        int& unreadable) {
     std::vector<std::string> keys;
     if (capacity == 0) return keys;
-    const std::string content = ReadDetailFile(KaimeFile(raceKey12, suffix));
     keys.reserve(capacity);
-    ForEachLine(content, capacity, [&](std::string_view line) {
-        common::WrittenFieldReader fields{std::string(line)};
-        fields.LogUnreadableFields("race detail", "KAIME/" + std::string(raceKey12) + std::string(suffix),
-                                   static_cast<int>(keys.size()) + 1);
-        std::string value;
-        for (int f = 0; f < 3; ++f)
-            if (!fields.Next(value)) value.clear();
-        keys.push_back(std::move(value));
-    });
+    common::WrittenLines lines = DetailFileLines(KaimeFile(raceKey12, suffix), unreadable);
+    lines.TellLinesOfNothing();
+    while (keys.size() < capacity && lines.Next()) {
+        const auto line = static_cast<std::size_t>(lines.Line());
+        if (line > capacity) break;
+        keys.resize(line);
+        // "<race key>","<tag>","<ticket>",<value>
+        if (lines.Holds("ticket", 4, 4)) keys.back() = lines.Value(2);
+    }
+    unreadable += lines.UnreadableFields() + lines.Told();
     return keys;
 }
 
-// An odds table: one value per line, cells in file order, 0 past the file's last line.
+// An odds table: one number per line, line n is cell n - 1; 0 past the file's last line, and for
+// a damaged line.
 template <std::size_t Cells>
-std::vector<float> ReadOddsTable(std::string_view raceKey12, std::string_view suffix) {
+std::vector<float> ReadOddsTable(std::string_view raceKey12, std::string_view suffix, int& unreadable) {
     std::vector<float> table(Cells, 0.0f);
-    const std::string content = ReadDetailFile(KaimeFile(raceKey12, suffix));
-    std::size_t cell = 0;
-    ForEachLine(content, Cells, [&](std::string_view line) { table[cell++] = static_cast<float>(common::Val(line)); });
+    common::WrittenLines lines = DetailFileLines(KaimeFile(raceKey12, suffix), unreadable);
+    lines.TellLinesOfNothing();
+    while (lines.Next()) {
+        const auto cell = static_cast<std::size_t>(lines.Line()) - 1;
+        if (cell >= Cells) break;
+        if (!lines.Holds("odds", 1, 1)) continue;
+        if (const auto odds = lines.Number(0, "odds")) table[cell] = static_cast<float>(*odds);
+    }
+    unreadable += lines.UnreadableFields() + lines.Told();
     return table;
 }
 
@@ -157,10 +152,12 @@ std::vector<std::string_view> Winners(records::RecordView<LayoutHR> curHr, bool 
 
 }  // namespace
 
-std::string ReadDetailFile(const std::filesystem::path& path) {
+common::WrittenLines DetailFileLines(const std::string& relative, int& unreadable) {
     std::string content;
-    common::PassOver("race detail", [&] { content = common::ReadFileBytes(path); });
-    return content;
+    if (!common::PassOver(kStep, [&] { content = common::ReadFileBytes(common::AppPath(relative)); })) ++unreadable;
+    common::WrittenFieldReader values(std::move(content));
+    values.LogUnreadableFields(kStep, relative);
+    return common::WrittenLines(std::move(values), kStep, relative);
 }
 
 int TicketListRunners(int ticketRunnerCount) { return ticketRunnerCount >= 1 && ticketRunnerCount <= 18 ? ticketRunnerCount : 18; }
@@ -190,10 +187,11 @@ TicketGrids FillTicketGrids(std::string_view raceKey12, int ticketRunnerCount, r
     };
 
     {  // 馬連: a wide winner light yellow, a quinella winner light green.
-        const auto keys = ReadTicketKeys(raceKey12, "UMARENSORT.dat", pairCapacity);
-        const auto table = ReadOddsTable<kPairCells>(raceKey12, "UMARENODDS.dat");
+        const auto keys = ReadTicketKeys(raceKey12, "UMARENSORT.dat", pairCapacity, g.Unreadable);
+        const auto table = ReadOddsTable<kPairCells>(raceKey12, "UMARENODDS.dat", g.Unreadable);
         common::GridCells& grid = g.UMARENGrid1;
         for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].empty()) continue;  // a line that could not be read shows nothing
             const int row = static_cast<int>(i) + 1;
             const Ticket t = ReadTicket(keys[i], 2);
             const auto& [a, b, unused] = t.horse;
@@ -207,10 +205,11 @@ TicketGrids FillTicketGrids(std::string_view raceKey12, int ticketRunnerCount, r
         }
     }
     {  // 馬単: the predicted order light green, the reverse light magenta.
-        const auto keys = ReadTicketKeys(raceKey12, "UMATANSORT.dat", pairCapacity);
-        const auto table = ReadOddsTable<kPairCells>(raceKey12, "UMATANODDS.dat");
+        const auto keys = ReadTicketKeys(raceKey12, "UMATANSORT.dat", pairCapacity, g.Unreadable);
+        const auto table = ReadOddsTable<kPairCells>(raceKey12, "UMATANODDS.dat", g.Unreadable);
         common::GridCells& grid = g.UMATANGrid2;
         for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].empty()) continue;  // a line that could not be read shows nothing
             const int row = static_cast<int>(i) + 1;
             const Ticket t = ReadTicket(keys[i], 2);
             const auto& [a, b, unused] = t.horse;
@@ -232,10 +231,11 @@ TicketGrids FillTicketGrids(std::string_view raceKey12, int ticketRunnerCount, r
         }
     }
     {  // ３連複: a winner light green.
-        const auto table = ReadOddsTable<kTripleCells>(raceKey12, "SANRENODDS.dat");
-        const auto keys = ReadTicketKeys(raceKey12, "SANRENSORT.dat", trioCapacity);
+        const auto table = ReadOddsTable<kTripleCells>(raceKey12, "SANRENODDS.dat", g.Unreadable);
+        const auto keys = ReadTicketKeys(raceKey12, "SANRENSORT.dat", trioCapacity, g.Unreadable);
         common::GridCells& grid = g.SANRENGrid3;
         for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].empty()) continue;  // a line that could not be read shows nothing
             const int row = static_cast<int>(i) + 1;
             const Ticket t = ReadTicket(keys[i], 3);
             const auto& [a, b, c] = t.horse;
@@ -247,12 +247,13 @@ TicketGrids FillTicketGrids(std::string_view raceKey12, int ticketRunnerCount, r
         }
     }
     {  // ３連単: the six orders of the trio; the first light green, the others light magenta.
-        const auto table = ReadOddsTable<kTripleCells>(raceKey12, "SANRENTANODDS.dat");
-        const auto keys = ReadTicketKeys(raceKey12, "SANRENTANSORT.dat", trioCapacity);
+        const auto table = ReadOddsTable<kTripleCells>(raceKey12, "SANRENTANODDS.dat", g.Unreadable);
+        const auto keys = ReadTicketKeys(raceKey12, "SANRENTANSORT.dat", trioCapacity, g.Unreadable);
         common::GridCells& grid = g.SANTANGrid4;
         static constexpr std::array<std::array<int, 3>, 6> kOrders = {{{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
         static constexpr std::array<std::string_view, 6> kPrefix = {" 第1順", " 第2順", " 第3順", " 第4順", " 第5順", " 第6順"};
         for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].empty()) continue;  // a line that could not be read shows nothing
             const int row = static_cast<int>(i) + 1;
             const Ticket t = ReadTicket(keys[i], 3);
             const auto& h = t.horse;

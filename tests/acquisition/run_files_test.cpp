@@ -48,6 +48,8 @@ TEST(KeyList, ADamagedListIsNotUsed) {
         {"cut inside a line", "\"2016100001\"\r\n\"20161", "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
         {"the last line without its CR LF", "\"2016100001\"\r\n\"2016100002\"",
          "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
+        {"cut between the CR and the LF of its last line", "\"2016100001\"\r\n\"2016100002\"\r",
+         "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line"},
         {"a line whose end was blanked", "\"2016100001\"  \"2016100002\"\r\n",
          "KETTONUMTHISWEEKN.dat line 1: its first value cannot be read"},
         {"two keys on a line", "\"2016100001\",\"2016100002\"\r\n", "KETTONUMTHISWEEKN.dat line 1: a \"key\" line holds 2 values"},
@@ -258,6 +260,44 @@ TEST(RebuildHorseRunFiles, BadRegistrationNumbersNeverBecomePaths) {
     EXPECT_NE(log.find("[test step]"), std::string::npos) << log;
     EXPECT_NE(log.find("../ESCAPE1"), std::string::npos) << log;
     EXPECT_NE(log.find("\"12345\" of KETTONUMTHISWEEKN.dat"), std::string::npos) << log;
+}
+
+// A runner record whose registration number is not ten digits belongs to no listed horse: it is
+// logged with the file, its record number and the number (a control byte escaped), and counted
+// among the records passed over; the records around it are placed.
+TEST(RebuildHorseRunFiles, ARunnerRecordWithABadRegistrationNumberIsToldAndCounted) {
+    struct Case {
+        const char* name;
+        std::string kettoNum;  // as put at KettoNum (blank-padded to ten)
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"nine digits", "201910000", "\"201910000 \""},
+        {"letters", "20191000AB", "\"20191000AB\""},
+        {"a control byte", std::string("2019\r00001"), "\"2019\\r00001\""},
+        {"a zero byte, read as a blank", std::string("201910000\0", 10), "\"201910000 \""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder folder;
+        testsupport::RecordingHost host;
+        folder.Write("KETTONUMTHISWEEKN.dat", "\"2019100001\"\r\n");
+        const std::string before = Se('2', "20241012", "05", "01", "03", "2019100001", "r1");
+        const std::string bad = Se('2', "20241012", "05", "02", "03", c.kettoNum, "bad");
+        const std::string after = Se('2', "20241012", "05", "03", "03", "2019100001", "r3");
+        folder.Write("SETHISWEEKNNEW.dat", before + bad + after);
+
+        const acquisition::RunFileSummary summary = acquisition::RebuildHorseRunFiles(host, "test step");
+
+        EXPECT_EQ(folder.Read("UMAGOTOTHISWEEKN/2019100001.dat"), before + after);
+        EXPECT_EQ(summary.recordsPassedOver, 1);
+        EXPECT_EQ(summary.recordsPlaced, 2);
+        const std::string log = folder.Exists("ERRORLOG.txt") ? folder.Read("ERRORLOG.txt") : std::string();
+        EXPECT_NE(log.find("[test step] " + (folder / "SETHISWEEKNNEW.dat").string() + " record 2: registration number " +
+                           c.logged + " is not ten digits"),
+                  std::string::npos)
+            << log;
+    }
 }
 
 // A sorted runner file cut inside a record, or with bytes added: the whole records before are

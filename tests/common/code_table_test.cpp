@@ -130,8 +130,10 @@ TEST(CodeTable, AMissingFileGivesAnEmptyTableAndIsLogged) {
     EXPECT_EQ(CodeTable().LookupCode("2001", "05", 4), "");
 }
 
-// A table there but not read whole cannot name every code it is asked for: empty, or a line cut
-// short (fewer than eight fields, or inside a field). Each is logged with the file when loaded.
+// A table there but not read whole cannot name every code it is asked for: empty, a line cut
+// short (fewer than eight fields, or inside a field), or the file cut (its last line without its
+// CR LF, or with its CR only: the rows after the cut are lost). Each is logged with the file when
+// loaded.
 TEST(CodeTable, AFileThereButNotReadWholeIsDamaged) {
     const std::string tokyo = "\"2001\",\"05\",\"x\",\"x\",\"" + std::string(kTokyo) + "\",\"x\",\"tokyo\",\"x\"";
     const std::string other = Line("2001,01,a2,a3,SAPPORO,a5,a6,a7");
@@ -147,7 +149,13 @@ TEST(CodeTable, AFileThereButNotReadWholeIsDamaged) {
         {"empty", "", true, "holds no row"},
         {"blank lines only", Line("") + Line("  "), true, "holds no row"},
         {"a line cut after a field", Line(tokyo.substr(0, 12)) + other, true, "CodeTable.csv line 1 holds fewer than 8 fields"},
-        {"the last line cut after a field", other + tokyo.substr(0, 16), true, "CodeTable.csv line 2 holds fewer than 8 fields"},
+        {"the last line cut after a field", other + tokyo.substr(0, 16), true,
+         "CodeTable.csv line 2: the file ends inside this line (no CR LF after it): it is cut"},
+        {"cut between the CR and the LF of a line", Line(tokyo) + other.substr(0, other.size() - 1), true,
+         "CodeTable.csv line 2: the file ends inside this line"},
+        {"the last line whole but without its CR LF", Line(tokyo) + other.substr(0, other.size() - 2), true,
+         "CodeTable.csv line 2: the file ends inside this line"},
+        {"lines ending in a lone LF", tokyo + "\n" + other.substr(0, other.size() - 2) + "\n", false, ""},
         {"a line cut inside a field", Line(tokyo.substr(0, 21)) + other, true, "CodeTable.csv line 1:"},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
-#include <span>
 #include <random>
 #include <string>
 #include <string_view>
@@ -336,190 +334,6 @@ TEST(WrittenFields, ReaderReadsLongFieldsAsTheByteByByteReader) {
         }
 }
 
-// NextTag against the loop of Next it stands for: every call gives the same answer, value,
-// budget, line and unreadable count, whatever the consumer reads between the calls.
-struct TagRead {
-    std::vector<std::string_view> tags;
-    int budget;           // per call; 0: no budget
-    int readsAfterTag;    // values the consumer takes with Next after each tag
-};
-
-void ExpectTagsReadAsByNext(const std::string& content, const TagRead& how) {
-    common::WrittenFieldReader reader(content);
-    common::WrittenFieldReader reference(content);
-    const auto referenceNextTag = [&](std::string_view& value, int& budget) {
-        while (budget > 0) {
-            if (!reference.Next(value)) return false;
-            --budget;
-            for (std::string_view tag : how.tags)
-                if (value == tag) return true;
-        }
-        return false;
-    };
-    const std::span<const std::string_view> tags(how.tags);
-    for (int call = 0; call < 10000; ++call) {
-        std::string_view got = "before", want = "before";
-        int gotBudget = how.budget, wantBudget = how.budget;
-        bool found;
-        if (how.budget == 0) {
-            int unlimited = std::numeric_limits<int>::max();
-            found = referenceNextTag(want, unlimited);
-            ASSERT_EQ(reader.NextTag(tags, got), found) << "call " << call << " of \"" << content << "\"";
-        } else {
-            found = referenceNextTag(want, wantBudget);
-            ASSERT_EQ(reader.NextTag(tags, got, gotBudget), found) << "call " << call << " of \"" << content << "\"";
-            ASSERT_EQ(gotBudget, wantBudget) << "call " << call << " of \"" << content << "\"";
-        }
-        if (found) {
-            ASSERT_EQ(got, want) << "call " << call << " of \"" << content << "\"";
-        }
-        ASSERT_EQ(reader.Line(), reference.Line()) << "call " << call << " of \"" << content << "\"";
-        ASSERT_EQ(reader.Unreadable(), reference.Unreadable()) << "call " << call << " of \"" << content << "\"";
-        ASSERT_EQ(reader.UnreadableFields(), reference.UnreadableFields()) << "call " << call << " of \"" << content << "\"";
-        if (!found && (how.budget == 0 || wantBudget > 0)) break;
-        for (int read = 0; read < how.readsAfterTag; ++read) {
-            ASSERT_EQ(reader.Next(got), reference.Next(want));
-            ASSERT_EQ(got, want) << "call " << call << " of \"" << content << "\"";
-            ASSERT_EQ(reader.Line(), reference.Line()) << "call " << call << " of \"" << content << "\"";
-        }
-    }
-    ASSERT_EQ(reader.AtEnd(), reference.AtEnd()) << content;
-}
-
-TEST(WrittenFields, NextTagReadsAsALoopOfNext) {
-    // Plain lines long and short, tags at the start, in the middle and at the end of lines and as
-    // parts of other values, and every way a line can fail to be plain: text after a closing
-    // quote, an open quote, a bare or blank-padded value, a comma inside quotes, a trailing
-    // comma, an empty line, a lone LF or CR, Shift-JIS bytes.
-    const std::string pieces[] = {
-        "\"RC\",\"1\",\"1000\",\"01\",\"\",\"name\"\r\n",
-        "\"HS\",\"1\",\"2\",\" 4\",\" 1\",\"\x83\x65\x83\x43\x83\x49\",\"57.0\",\"1.12.18\",\"1.14.9 \"\r\n",
-        "\"Q1\",\" 4\",\"11\"\r\n",
-        "\"AT\",\"1\",\"2\",\"3\",\"12210\"\r\n",
-        "\"KK\",\"1\",\"11\",\"670\",\"\",\"\"\r\n",
-        "\"ATQ1\",\"**\",\"RCX\",\"R\",\"xRC\"\r\n",
-        "\"MUH1\",\"1\",\" 4-11\"\r\n",
-        "\"x\",\"RC\",\"y\"\r\n",
-        "\"x\",\"HS\"\r\n",
-        "\"\"\r\n",
-        "\"\",\"\"\r\n",
-        "\"PSF1\",\"0123456789\",\"abcdefghijklmnopqrstuvwxyz\",\"0123456789\",\"abcdefghijklmnopqrstuvwxyz\"\r\n",
-        "\"a\"b,\"c\"\r\n",
-        "\"open,\"x\"\r\n",
-        "\"open\r\n",
-        "1,2,RC\r\n",
-        " \"RC\" ,\"z\"\r\n",
-        "\"q,w\",\"e\"\r\n",
-        "\"a\",\r\n",
-        "\r\n",
-        "\"a\",\"b\"\n",
-        "\"a\"\r\"b\"\r\n",
-        "\"a\"\"b\"\r\n",
-        "\",\"\r\n",
-        "\"\x82\xa0\",\"\x93\xfa\"\r\n",
-        "\"RC\"",
-    };
-    const TagRead ways[] = {
-        {{"RC"}, 0, 9},
-        {{"RC"}, 0, 0},
-        {{"HS", "Q1"}, 1000, 13},
-        {{"HS", "Q1"}, 7, 1},
-        {{"RC", "AT", "KK"}, 0, 3},
-        {{"RC", "AT"}, 0, 5},
-        {{"R"}, 3, 0},
-        {{"RCX", "xRC"}, 0, 2},
-        {{"RC", "AT", "KK", "Q1"}, 0, 1},  // more tags than the plain runs look for
-    };
-    std::mt19937 random(20250608);
-    for (int round = 0; round < 4000; ++round) {
-        std::string content;
-        const std::size_t count = random() % 40;
-        for (std::size_t i = 0; i < count; ++i) {
-            // Mostly plain lines, as the reports hold.
-            const std::size_t piece = random() % 3 == 0 ? random() % std::size(pieces) : random() % 12;
-            content += pieces[piece];
-        }
-        ExpectTagsReadAsByNext(content, ways[random() % std::size(ways)]);
-        if (HasFatalFailure()) return;
-    }
-}
-
-TEST(WrittenFields, NextTagReadsEveryShortContentAsALoopOfNext) {
-    // Every content of up to six bytes made of the bytes that steer the reading and a tag's.
-    ForEveryShortContent("\",\r\nRC ", [](const std::string& content) {
-        ExpectTagsReadAsByNext(content, {{"RC"}, 0, 1});
-        ExpectTagsReadAsByNext(content, {{"R", "C"}, 2, 0});
-    });
-}
-
-TEST(WrittenFields, NextTagLogsUnreadableFieldsOfPassedLinesAsNextDoes) {
-    // A plain run before and after a line with a value that cannot be read: the line is named
-    // with its number, as a loop of Next names it.
-    std::string content;
-    for (int i = 0; i < 30; ++i) content += "\"MU\",\"1\",\" 4-11\"\r\n";
-    content += "\"MU\",\"1\"x,\"2\"\r\n";
-    for (int i = 0; i < 30; ++i) content += "\"MU\",\"1\",\" 4-11\"\r\n";
-    content += "\"RC\",\"5\"\r\n";
-    common::WrittenFieldReader reader(content);
-    const std::string_view tags[] = {"RC"};
-    std::string_view value;
-    ASSERT_TRUE(reader.NextTag(tags, value));
-    EXPECT_EQ(value, "RC");
-    EXPECT_EQ(reader.Line(), 62);
-    EXPECT_EQ(reader.UnreadableFields(), 1);
-    ASSERT_TRUE(reader.Next(value));
-    EXPECT_EQ(value, "5");
-    EXPECT_FALSE(reader.NextTag(tags, value));
-}
-
-// Skip against the loop of Next it stands for, skips of `counts` taken in turn with one Next
-// after each: the same answers, values, lines and unreadable fields.
-void ExpectSkipsAsNext(const std::string& content, std::span<const int> counts) {
-    common::WrittenFieldReader reader(content);
-    common::WrittenFieldReader reference(content);
-    for (std::size_t turn = 0; turn < 10000; ++turn) {
-        const int count = counts[turn % counts.size()];
-        std::string_view got = "before", want = "before", skipped;
-        bool more = true;
-        for (int i = 0; i < count && more; ++i) more = reference.Next(skipped);
-        ASSERT_EQ(reader.Skip(count), more) << "turn " << turn << " of \"" << content << "\"";
-        ASSERT_EQ(reader.Line(), reference.Line()) << "turn " << turn << " of \"" << content << "\"";
-        ASSERT_EQ(reader.Unreadable(), reference.Unreadable()) << "turn " << turn << " of \"" << content << "\"";
-        ASSERT_EQ(reader.UnreadableFields(), reference.UnreadableFields()) << "turn " << turn << " of \"" << content << "\"";
-        more = reference.Next(want);
-        ASSERT_EQ(reader.Next(got), more) << "turn " << turn << " of \"" << content << "\"";
-        ASSERT_EQ(got, want) << "turn " << turn << " of \"" << content << "\"";
-        ASSERT_EQ(reader.Line(), reference.Line()) << "turn " << turn << " of \"" << content << "\"";
-        if (!more) break;
-    }
-    ASSERT_EQ(reader.AtEnd(), reference.AtEnd()) << content;
-}
-
-TEST(WrittenFields, SkipPassesValuesAsALoopOfNext) {
-    // Plain values next to every way a value can fail to be one: blanks around quotes, text after
-    // a closing quote, an open quote, a bare or empty value, a quote last in the content, the
-    // line's last value, an empty line.
-    const std::string pieces[] = {"\"HS\",\"1\",\" 4\",\"\x83\x65\x83\x43\",\"1.12.18\",\"1.14.9 \"\r\n",
-                                  "\"a\",\"\",\"bcdefghijklmn\",", "\"x\"y,", " \"z\" ,", "\"open,", "7,", ",", "\"",
-                                  "\"last\"\r\n", "\"lf\"\n", "\r\n", "\"a\"\"b\","};
-    std::mt19937 random(20251211);
-    for (int round = 0; round < 4000; ++round) {
-        std::string content;
-        const std::size_t count = random() % 30;
-        for (std::size_t i = 0; i < count; ++i)
-            content += pieces[random() % 3 == 0 ? random() % std::size(pieces) : random() % 2];
-        const int counts[] = {static_cast<int>(random() % 10), static_cast<int>(random() % 4), 0};
-        ExpectSkipsAsNext(content, std::span(counts).first(1 + random() % 3));
-        if (HasFatalFailure()) return;
-    }
-}
-
-TEST(WrittenFields, SkipPassesEveryShortContentAsALoopOfNext) {
-    ForEveryShortContent("\",\r\n a", [](const std::string& content) {
-        for (const int count : {1, 2, 3}) ExpectSkipsAsNext(content, std::span(&count, 1));
-    });
-}
-
 TEST(WrittenFields, ReaderOfABufferReadsItsSizeOnlyAndHandsTheBufferBack) {
     // The bytes past the size are an older, longer file's: none of them is read.
     std::string buffer = "\"a\",\"b\",\r\n\"older\",\"file\"\r\n";
@@ -544,8 +358,6 @@ TEST(WrittenFields, ReaderOfABufferReadsItsSizeOnlyAndHandsTheBufferBack) {
     EXPECT_EQ(value, "");
     EXPECT_TRUE(again.AtEnd());
     EXPECT_FALSE(again.Next(value));
-    const std::string_view tags[] = {"older"};
-    EXPECT_FALSE(again.NextTag(tags, value));
 
     // A size past the buffer reads the buffer whole.
     common::WrittenFieldReader whole(std::string("\"x\""), 100);
@@ -595,6 +407,70 @@ TEST(WrittenLines, LinesAreReadBoundAndDamageIsTold) {
         const std::string log = dir.Exists("ERRORLOG.txt") ? dir.Read("ERRORLOG.txt") : std::string();
         EXPECT_EQ(log.find("[step] " + c.told) != std::string::npos, !c.told.empty()) << log;
     }
+}
+
+// A line is whole with its CR LF. A file that ends on anything else (nothing, or the CR of a CR LF
+// whose LF is gone) was cut inside its last line, which is told and not given; a lone CR before
+// more lines is a cut line that more was written after. A lone LF ends a line, as the reader
+// always took it.
+TEST(WrittenLines, AFileEndingOnAnythingButCrLfIsToldAsCut) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::vector<std::string>> lines;  // what Next gives
+        int cutLine;
+        std::string told;  // "" for nothing
+    };
+    const std::string cut = "x.txt line 2: the file ends inside this line (no CR LF after it): the line is not read";
+    const Case cases[] = {
+        {"CR LF", "\"a\",1\r\n\"b\",2\r\n", {{"a", "1"}, {"b", "2"}}, 0, ""},
+        {"a lone CR at the end", "\"a\",1\r\n\"b\",2\r", {{"a", "1"}}, 2, cut},
+        {"a lone CR and blanks at the end", "\"a\",1\r\n\"b\",\"2\"\r  ", {{"a", "1"}}, 2, cut},
+        {"a lone CR after an empty last value", "\"a\",1\r\n\"b\",\r", {{"a", "1"}}, 2, cut},
+        {"no end", "\"a\",1\r\n\"b\",2", {{"a", "1"}}, 2, cut},
+        {"no end after a comma", "\"a\",1\r\n\"b\",", {{"a", "1"}}, 2, cut},
+        {"a lone LF in the middle", "\"a\",1\n\"b\",2\r\n", {{"a", "1"}, {"b", "2"}}, 0, ""},
+        {"a lone LF at the end", "\"a\",1\r\n\"b\",2\n", {{"a", "1"}, {"b", "2"}}, 0, ""},
+        {"a lone CR in the middle", "\"a\",1\r\"b\",2\r\n", {{"a", "1"}, {"b", "2"}}, 0,
+         "x.txt line 1: it ends in a CR without its LF: the line was cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        common::WrittenLines lines(common::WrittenFieldReader(c.content), "step", "x.txt");
+        std::vector<std::vector<std::string>> read;
+        while (lines.Next()) {
+            read.emplace_back(lines.Values().begin(), lines.Values().end());
+            lines.Holds("k", 2, 2);
+        }
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(lines.CutLine(), c.cutLine);
+        EXPECT_EQ(lines.Told(), c.told.empty() ? 0 : 1);
+        EXPECT_EQ(lines.FirstTold(), c.told);
+        const std::string log = dir.Exists("ERRORLOG.txt") ? dir.Read("ERRORLOG.txt") : std::string();
+        EXPECT_EQ(log.find("[step] " + c.told) != std::string::npos, !c.told.empty()) << log;
+    }
+}
+
+// In a file whose lines stand in their places, a line that lost every value is told with the
+// line after it; elsewhere such lines are passed over as they always were.
+TEST(WrittenLines, LinesOfNothingAreToldWhereEveryLineHoldsValues) {
+    const std::string content = "\r\n\"a\"\r\n\r\n\"c\"\r\n  \r\n\r\n\"f\"\r\n\"g\"\r\n";
+    for (const bool tell : {false, true}) {
+        SCOPED_TRACE(tell);
+        common::WrittenLines lines(common::WrittenFieldReader(content), "", "x.txt");
+        if (tell) lines.TellLinesOfNothing();
+        std::vector<std::pair<int, std::string>> read;
+        while (lines.Next()) read.emplace_back(lines.Line(), lines.Value(0));
+        EXPECT_EQ(read, (std::vector<std::pair<int, std::string>>{{2, "a"}, {4, "c"}, {7, "f"}, {8, "g"}}));
+        EXPECT_EQ(lines.Told(), tell ? 3 : 0);
+        EXPECT_EQ(lines.FirstTold(), tell ? "x.txt line 2: the line before it holds nothing" : "");
+    }
+    common::WrittenLines lines(common::WrittenFieldReader("\"a\"\r\n\r\n\r\n\"d\"\r\n"), "", "x.txt");
+    lines.TellLinesOfNothing();
+    while (lines.Next()) {
+    }
+    EXPECT_EQ(lines.FirstTold(), "x.txt line 4: the 2 lines before it hold nothing");
 }
 
 TEST(WrittenLines, ANumberThatIsNoneIsToldOncePerLine) {

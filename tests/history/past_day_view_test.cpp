@@ -321,6 +321,56 @@ TEST(ShowPastDay, AFieldThatCannotBeReadMovesNoOtherCell) {
     EXPECT_EQ(log.find("kaiteki.txt"), std::string::npos) << log;
 }
 
+// Each line of a day table fills its own row only. A line that lost a value (or gained one, or
+// lost them all, or the file's last line cut at its CR) fills nothing, every other cell stays
+// where it was, and the window is told, with the file and line in ERRORLOG.txt.
+TEST(ShowPastDay, ADamagedLineOfTheHitTableMovesNoOtherCell) {
+    const std::string clean = Tekichu(12, {{"7 3", "13 1", "8 1", "", "", "", ""}, {"1 2", "", "", "", "", "", ""}});
+    // Line 6 is race 1's "予人" row (row 5), which marks race 1's tiers in row 2.
+    const std::string line6 = historytest::Q("予人") + "," + historytest::Q("7 3") + "," + historytest::Q("13 1") + "," +
+                              historytest::Q("8 1") + ",\"\",\"\",\"\",\"\"\r\n";
+    const std::string lastLine = historytest::Q("予人") + ",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> differences;  // from the clean day's grid
+        std::string told;
+    };
+    const std::vector<std::string> row5 = {"colour 2,1", "colour 2,2", "colour 2,3", "text 5,0", "text 5,1",
+                                           "text 5,2",   "text 5,3"};
+    const Case cases[] = {
+        {"a value taken off", Replaced(clean, line6, Replaced(line6, ",\"\"\r\n", "\r\n")), row5,
+         "line 6: a \"table row\" line holds 7 values where it is written with 8: values are lost"},
+        {"a value added", Replaced(clean, line6, Replaced(line6, "\r\n", ",\"x\"\r\n")), row5,
+         "line 6: a \"table row\" line holds 9 values where it is written with 8: it runs into the next line"},
+        {"every value taken off", Replaced(clean, line6, "\r\n"), row5, "line 7: the line before it holds nothing"},
+        {"a value taken off the title", Replaced(clean, historytest::Q("2回") + ",", ""),
+         {"text 0,0", "text 0,1", "text 0,2", "text 0,3", "text 0,4", "text 0,5"},
+         "line 1: a \"title\" line holds 5 values where it is written with 6: values are lost"},
+        {"cut between the CR and the LF of the last line", clean.substr(0, clean.size() - 1), {"text 49,0"},
+         "line 50: the file ends inside this line (no CR LF after it)"},
+    };
+    ASSERT_EQ(clean.substr(clean.size() - lastLine.size()), lastLine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        dir.Write(File("tekichu.txt"), clean);
+        const auto sound = history::ShowPastDay(kSelected);
+        ASSERT_EQ(sound.unreadable, 0);
+        ASSERT_EQ(sound.KakoSeiFG.Text(6, 0), "02R 的中");
+        ASSERT_EQ(sound.KakoSeiFG.Colour(2, 2), qb::kLightCyan);
+
+        dir.Write(File("tekichu.txt"), c.file);
+        const auto day = history::ShowPastDay(kSelected);
+        EXPECT_EQ(Differences(day.KakoSeiFG, sound.KakoSeiFG), c.differences);
+        EXPECT_EQ(day.KakoSeiFG.Text(6, 0), "02R 的中");
+        EXPECT_EQ(day.KakoSeiFG.Text(9, 1), "1 2");
+        EXPECT_GT(day.unreadable, 0);
+        const std::string log = dir.Read("ERRORLOG.txt");
+        EXPECT_NE(log.find(File("tekichu.txt") + " " + c.told), std::string::npos) << log;
+    }
+}
+
 TEST(ShowPastDay, TheNoteKeepsItsBlanksAndWidths) {
     const std::string note(history::kRatesNote);
     EXPECT_NE(note.find("馬連・ 馬単表（正順）"), std::string::npos);

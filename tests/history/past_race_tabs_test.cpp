@@ -20,6 +20,13 @@ constexpr const char* kKey = "20250308060205";
 const std::string kSelected = std::string("2025年03月08日2回中山5日目                  ") + kKey;
 const std::string kTitle20 = "2025年03月08日2回中山5日目  ";  // 18 characters and two blanks
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string Day(int races) {
     std::string text = Line({"DY", "1", "20250308"}) + Line({"PL", "1", "2", "中山", "5", "11"});
     for (int n = 1; n <= races; ++n) {
@@ -140,6 +147,58 @@ TEST(FillPastRaceTabs, TwelveRacesThenTenLeavesTabsElevenAndTwelveAsPrepared) {
     EXPECT_EQ(prepared.RACEFG.Colour(18, 13), qb::kWhite);
     EXPECT_EQ(prepared.TKFG.Text(7, 0), "３連単");
     EXPECT_EQ(tabs.tabs[9].TKFG.Text(1, 3), "1230");
+}
+
+// Each report line fills from its own values only: a runner or hit line that lost a value fills
+// nothing, the lines after it fill their own rows and races, and the damage is counted and logged.
+TEST(FillPastRaceTabs, ADamagedLineFillsNothingAndMovesNoOtherLine) {
+    const std::string report = std::string("TEKICHU/") + kKey + "lupRCM.txt";
+    const std::string hs = Hs("1", "3", " 5", " 1", " 2", "12", "1.34.56");
+    const std::string at = Line({"AT", "1", "1", "本線1点目的中", " 1- 5", "1230"});
+    const std::string sound = Day(3);
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a runner line that lost a value", Replaced(sound, hs, Replaced(hs, ",\"3\",", ",")),
+         "line 5: a \"HS\" line holds 16 values where it is written with 17: values are lost"},
+        {"a hit line that lost a value", Replaced(sound, at, Replaced(at, "\"1\",\"1\",", "\"1\",")),
+         "line 8: a \"AT\" line holds 5 values where it is written with 6: values are lost"},
+        {"a race line that lost a value", Replaced(sound, "\"3\",\"1010\",", "\"3\","),
+         "line 3: a \"RC\" line holds 11 values where it is written with 12: values are lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        dir.Write(report, sound);
+        const auto clean = history::FillPastRaceTabs(kKey, kSelected);
+        ASSERT_EQ(clean.unreadable, 0);
+        dir.Write(report, c.file);
+        const auto tabs = history::FillPastRaceTabs(kKey, kSelected);
+        EXPECT_EQ(tabs.unreadable, 1);
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find(report + " " + c.told), std::string::npos) << dir.Read("ERRORLOG.txt");
+        // Race 1 lost what its damaged line held, and nothing else; races 2 and 3 are as they were.
+        const auto& race1 = tabs.tabs[0];
+        const auto& clean1 = clean.tabs[0];
+        const bool rc = c.told.find("\"RC\"") != std::string::npos;
+        const bool hsLost = c.told.find("\"HS\"") != std::string::npos;
+        const bool atLost = c.told.find("\"AT\"") != std::string::npos;
+        EXPECT_EQ(race1.Text2, rc ? kTitle20 : clean1.Text2);
+        EXPECT_EQ(race1.RACEFG.Text(1, 0), hsLost ? "" : "3  05");
+        EXPECT_EQ(race1.RACEFG.Text(2, 0), "1  01");
+        EXPECT_EQ(race1.TKFG.Text(1, 3), atLost ? "" : "1230");
+        for (std::size_t t : {1u, 2u}) {
+            EXPECT_EQ(tabs.tabs[t].Text2, clean.tabs[t].Text2);
+            for (int r = 0; r < history::kRaceCardRows; ++r)
+                for (int col = 0; col < history::kRaceCardCols; ++col)
+                    EXPECT_EQ(tabs.tabs[t].RACEFG.Text(r, col), clean.tabs[t].RACEFG.Text(r, col)) << t << ":" << r << "," << col;
+            for (int r = 0; r < history::kHitGridRows; ++r)
+                for (int col = 0; col < history::kHitGridCols; ++col)
+                    EXPECT_EQ(tabs.tabs[t].TKFG.Text(r, col), clean.tabs[t].TKFG.Text(r, col)) << t << ":" << r << "," << col;
+        }
+    }
 }
 
 TEST(FillPastRaceTabs, MissingReport) {

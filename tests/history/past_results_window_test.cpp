@@ -176,6 +176,35 @@ TEST_F(Opened, ADayFileThatCannotBeReadIsToldAndTheWindowGoesOn) {
     EXPECT_EQ(w->findChild<ui::FlexGrid*>("KakoSeiFG")->Model().Text(0, 4), Qs("阪神"));
 }
 
+// A value taken off line 6 of the hit table: the window shows every other line in its own row,
+// and tells the user.
+TEST_F(Opened, AHitTableLineThatLostAValueIsToldAndMovesNoOtherRow) {
+    const std::string file = std::string("TEKICHU/") + kDayA + "tekichu.txt";
+    const std::string line6 = Line({"予人", "1 2", "", "", "", "", "", ""});
+    std::string tekichu = dir.Read(file);
+    const std::size_t at = tekichu.find(line6);
+    ASSERT_NE(at, std::string::npos);
+    tekichu.replace(at, line6.size(), Line({"予人", "1 2", "", "", "", "", ""}));
+    dir.Write(file, tekichu);
+    auto menu = MakeMenu();
+    const auto before = menu->RecordedMessages().size();
+    Click(*menu);
+    auto* w = Window(*menu);
+    ASSERT_NE(w, nullptr);
+    w->findChild<QListWidget*>("List1")->setCurrentRow(0);
+    ASSERT_EQ(menu->RecordedMessages().size(), before + 1);
+    EXPECT_EQ(menu->RecordedMessages().back(), "読めないファイルがありました。ERRORLOG.txtを見て下さい。");
+    const auto& hits = w->findChild<ui::FlexGrid*>("KakoSeiFG")->Model();
+    EXPECT_EQ(hits.Text(5, 0), "");
+    EXPECT_EQ(hits.Text(5, 1), "");
+    EXPECT_EQ(hits.Text(6, 0), Qs("02R 的中"));
+    EXPECT_EQ(hits.Text(7, 0), Qs("当目"));
+    EXPECT_EQ(hits.Text(8, 1), "1230");
+    EXPECT_EQ(hits.Text(9, 0), Qs("予人"));
+    EXPECT_EQ(hits.Text(9, 1), "2 2");
+    EXPECT_NE(dir.Read("ERRORLOG.txt").find(file + " line 6:"), std::string::npos);
+}
+
 TEST_F(Opened, OneWindowAtATimeAndTheLoadsFailuresInTheEndText) {
     auto menu = MakeMenu();
     Click(*menu);

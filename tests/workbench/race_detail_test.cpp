@@ -199,6 +199,39 @@ TEST_F(RaceDetail, ASortFileReadsAtMostEighteenLinesAndAMissingOneNone) {
     EXPECT_EQ(state.YosoRank[1], "");
 }
 
+// Line h of the sort file is horse h's row, from its own values only: a line that lost a value or
+// all of them, or a last line cut at its CR, fills nothing, the others keep their rows, and the
+// click counts what it found damaged (each logged).
+TEST_F(RaceDetail, ADamagedSortLineFillsNoOtherRow) {
+    std::string sort;
+    for (int h = 1; h <= 6; ++h) sort += SortLine(h, " " + std::to_string(7 - h));
+    const std::string line2 = SortLine(2, " 5");
+    const std::string line4 = SortLine(4, " 3");
+    std::string damaged = sort;
+    damaged.replace(damaged.find(line4), line4.size(), "\r\n");
+    damaged.replace(damaged.find(line2), line2.size(), line2.substr(line2.find(',') + 1));
+    damaged.pop_back();  // the last line cut between its CR and its LF
+    folder.Write("KAIME/202506080511SORT.dat", damaged);
+
+    const auto view = Click(0, kKeyA);
+    EXPECT_EQ(view.Unreadable, 3);
+    const std::vector<std::string> ranks = {"", " 6", "", " 4", "", " 2", ""};
+    for (std::size_t h = 1; h <= 6; ++h) EXPECT_EQ(state.YosoRank[h], ranks[h]) << h;
+    EXPECT_EQ(state.SortTable[3][0], "3");
+    EXPECT_EQ(state.SortTable[2][0], "");
+    EXPECT_EQ(state.SortTable[5][14], "1017");
+    const std::string log = folder.Read("ERRORLOG.txt");
+    const std::string file = "KAIME/202506080511SORT.dat";
+    for (const std::string& told : {file + " line 2: a \"runner\" line holds 14 values",
+                                    file + " line 5: the line before it holds nothing",
+                                    file + " line 6: the file ends inside this line"})
+        EXPECT_NE(log.find("[race detail] " + told), std::string::npos) << told << "\n" << log;
+
+    folder.Write("KAIME/202506080511SORT.dat", sort);
+    EXPECT_EQ(Click(0, kKeyA).Unreadable, 0);
+    EXPECT_EQ(state.YosoRank[2], " 5");
+}
+
 // A line that does not end in twelve digits names no file: nothing is read or written for it.
 TEST_F(RaceDetail, ALineWithoutARaceKeyTouchesNoFile) {
     folder.Write("RATHISWEEKNNEW.dat", Ra(kRaceA, '2'));

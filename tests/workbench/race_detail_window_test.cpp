@@ -223,6 +223,32 @@ TEST_P(RaceDetailOfADemoWeek, LayoutOfTheWindow) {
     EXPECT_FALSE(SSTab1->widget(0)->isAncestorOf(window->findChild<QListWidget*>("List1")));
 }
 
+// A race whose sort file lost a value on a line is told with the message for a file that cannot
+// be read, the line named in ERRORLOG.txt; the sound races of the week tell nothing.
+TEST_P(RaceDetailOfADemoWeek, ADamagedRaceFileIsTold) {
+    auto* List1 = window->findChild<QListWidget*>("List1");
+    ASSERT_GE(List1->count(), 2);
+    const std::size_t before = menu->RecordedMessages().size();
+    for (int i = List1->count() - 1; i >= 0; --i) List1->setCurrentRow(i);
+    ASSERT_EQ(menu->RecordedMessages().size(), before);
+
+    const std::string line = Str(List1->item(0)->text());
+    const std::string sort = "KAIME/" + line.substr(line.size() - 12) + "SORT.dat";
+    std::string content = folder.Read(sort);
+    const std::size_t comma = content.find(',');
+    ASSERT_NE(comma, std::string::npos);
+    content.erase(0, comma + 1);  // line 1 lost its first value
+    folder.Write(sort, content);
+    List1->setCurrentRow(1);
+    List1->setCurrentRow(0);
+    ASSERT_EQ(menu->RecordedMessages().size(), before + 1);
+    EXPECT_EQ(menu->RecordedMessages().back(), "読めないファイルがありました。ERRORLOG.txtを見て下さい。");
+    const std::string log = folder.Read("ERRORLOG.txt");
+    EXPECT_NE(log.find("[race detail] " + sort + " line 1: a \"runner\" line holds 14 values where it is written with 15"),
+              std::string::npos)
+        << log;
+}
+
 // Every race of the list, clicked in turn: its own title, its payouts, its tickets with their odds.
 TEST_P(RaceDetailOfADemoWeek, EveryRaceShowsItsOwnFiles) {
     const bool after = GetParam();

@@ -174,6 +174,66 @@ TEST_F(TicketGrids, MissingOddsShowZero) {
     for (int c = 2; c <= 7; ++c) EXPECT_EQ(g.SANTANGrid4.Text(1, c), "0") << c;
 }
 
+// Line n of a sorted ticket file is ticket n, line n of an odds table cell n - 1, each from its own
+// values only: a line that lost or gained a value, or lost them all, shows nothing (odds 0), the
+// other rows and cells stay where they are, and each is counted and logged.
+TEST_F(TicketGrids, ADamagedLineMovesNoOtherTicketOrOdds) {
+    const std::string keys = SortFile(kKey, "Umaren", {"0102", "0304", "0506", "0708"});
+    const std::string damagedKeys = [&] {
+        std::string k = keys;
+        const std::string value = ",899.5\r\n";
+        k.replace(k.find(value), value.size(), "\r\n");  // ticket 2 lost its value
+        return k;
+    }();
+    std::string odds = OddsFile(361, {{PairLine(1, 2), "5.5"}, {PairLine(3, 4), "6.6"}, {PairLine(5, 6), "7.7"},
+                                      {PairLine(7, 8), "8.8"}});
+    const auto lineAt = [&](std::size_t cell) {
+        std::size_t at = 0;
+        for (std::size_t l = 0; l < cell; ++l) at = odds.find("\r\n", at) + 2;
+        return at;
+    };
+    odds.replace(lineAt(PairLine(5, 6)), 3, "7,7");    // two values where one is written
+    odds.replace(lineAt(PairLine(1, 2)), 3, "");       // a line that lost its value
+    folder.Write("KAIME/" + std::string(kKey) + "UMARENSORT.dat", damagedKeys);
+    folder.Write("KAIME/" + std::string(kKey) + "UMARENODDS.dat", odds);
+
+    const auto g = Fill(18);
+    const auto& grid = g.UMARENGrid1;
+    EXPECT_EQ(grid.Text(1, 1), "01-02");
+    EXPECT_EQ(grid.Text(1, 2), "0");
+    EXPECT_EQ(grid.Text(2, 1), "");
+    EXPECT_EQ(grid.Text(2, 2), "");
+    EXPECT_EQ(grid.Text(3, 1), "05-06");
+    EXPECT_EQ(grid.Text(3, 2), "0");
+    EXPECT_EQ(grid.Text(4, 1), "07-08");
+    EXPECT_EQ(grid.Text(4, 2), "8.8");
+    EXPECT_EQ(g.Unreadable, 3);
+    const std::string log = folder.Read("ERRORLOG.txt");
+    const std::string kaime = "[race detail] KAIME/" + std::string(kKey);
+    EXPECT_NE(log.find(kaime + "UMARENSORT.dat line 2: a \"ticket\" line holds 3 values where it is written with 4"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(kaime + "UMARENODDS.dat line " + std::to_string(PairLine(1, 2) + 2) +
+                       ": the line before it holds nothing"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(kaime + "UMARENODDS.dat line " + std::to_string(PairLine(5, 6) + 1) +
+                       ": a \"odds\" line holds 2 values where it is written with 1"),
+              std::string::npos)
+        << log;
+
+    // The same files whole show every ticket with its odds and tell nothing.
+    folder.Write("KAIME/" + std::string(kKey) + "UMARENSORT.dat", keys);
+    folder.Write("KAIME/" + std::string(kKey) + "UMARENODDS.dat",
+                 OddsFile(361, {{PairLine(1, 2), "5.5"}, {PairLine(3, 4), "6.6"}, {PairLine(5, 6), "7.7"}, {PairLine(7, 8), "8.8"}}));
+    const auto whole = Fill(18);
+    EXPECT_EQ(whole.UMARENGrid1.Text(1, 2), "5.5");
+    EXPECT_EQ(whole.UMARENGrid1.Text(2, 1), "03-04");
+    EXPECT_EQ(whole.UMARENGrid1.Text(2, 2), "6.6");
+    EXPECT_EQ(whole.UMARENGrid1.Text(3, 2), "7.7");
+    EXPECT_EQ(whole.Unreadable, 0);
+}
+
 // Wide only: light yellow; wide and quinella: light green.
 TEST_F(TicketGrids, QuinellaAndWideHits) {
     Keys("UMARENSORT.dat", "Umaren", {"0105", "0305", "0709"});
