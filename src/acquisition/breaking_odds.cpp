@@ -79,7 +79,6 @@ BreakingOddsSummary FetchBreakingOdds(dataservice::JVLink& link, common::Host& h
             races = RecentRaceWindow(common::AppPath(records::kRaThisWeekNew), kStep, &summary.recordsPassedOver);
         });
         if (!read) ++summary.failures;
-        summary.races = static_cast<std::int64_t>(races.size());
         for (const std::string& raceId : races)
             if (!common::PassOver(kStep, [&] { FetchRace(link, host, raceId, writer); })) ++summary.failures;
         writer.Close();

@@ -35,7 +35,6 @@ inline constexpr int kMaxBreakingReadsPerRace = 6;
 
 /// What one breaking odds fetch did.
 struct BreakingOddsSummary {
-    std::int64_t races = 0;              ///< races asked for
     bool noInput = false;                ///< the race file was missing or held no race (logged)
     std::int64_t recordsPassedOver = 0;  ///< damaged race records, and records the data service passed over (each logged)
     std::int64_t failures = 0;           ///< races whose odds did not all come, the race file unread, files not written (each logged)

@@ -17,11 +17,9 @@ inline constexpr std::string_view kUnreadableFileMessage = "読めないファ�
 /// (common::StepEnd::Text) that names the marks of the steps whose files it read, or says that
 /// it logged a failure it counted nowhere.
 inline std::string EndTextWithFailures(std::string_view endText, int failures, const common::StepEnd& end) {
-    if (end.clean || failures == 0) return end.Text(endText);
-    const std::string counted = std::string(endText) + "　エラー" + std::to_string(failures) + "件（ERRORLOG.txt）";
+    if (failures == 0) return end.Text(endText);
     // The count tells the failures: a note is only wanted for the marks.
-    if (end.notMarked.empty() && end.inputMarks.empty()) return counted;
-    return end.Text(counted);
+    return end.Text(endText, std::string(endText) + "　エラー" + std::to_string(failures) + "件（ERRORLOG.txt）", {});
 }
 
 }  // namespace history

@@ -366,6 +366,22 @@ TEST(WrittenFields, ReaderOfABufferReadsItsSizeOnlyAndHandsTheBufferBack) {
     EXPECT_FALSE(whole.Next(value));
 }
 
+// Every line `lines` gives, each checked as a line of "k" written with `least` to `most` values.
+std::vector<std::vector<std::string>> ReadAll(common::WrittenLines& lines, std::size_t least, std::size_t most) {
+    std::vector<std::vector<std::string>> read;
+    while (lines.Next()) {
+        read.emplace_back(lines.Values().begin(), lines.Values().end());
+        lines.Holds("k", least, most);
+    }
+    return read;
+}
+
+// The log of the folder holds `told` under the step "step"; for "", nothing of that step.
+void ExpectToldInLog(const testsupport::TempAppFolder& dir, const std::string& told) {
+    const std::string log = dir.Exists("ERRORLOG.txt") ? dir.Read("ERRORLOG.txt") : std::string();
+    EXPECT_EQ(log.find("[step] " + told) != std::string::npos, !told.empty()) << log;
+}
+
 // Each line's values are its own; what shows the file damaged is told with the file and line, and
 // the file's lines past a cut are not given.
 TEST(WrittenLines, LinesAreReadBoundAndDamageIsTold) {
@@ -396,16 +412,10 @@ TEST(WrittenLines, LinesAreReadBoundAndDamageIsTold) {
         SCOPED_TRACE(c.name);
         testsupport::TempAppFolder dir;
         common::WrittenLines lines(common::WrittenFieldReader(c.content), "step", "x.txt");
-        std::vector<std::vector<std::string>> read;
-        while (lines.Next()) {
-            read.emplace_back(lines.Values().begin(), lines.Values().end());
-            lines.Holds("k", c.least, c.most);
-        }
-        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(ReadAll(lines, c.least, c.most), c.lines);
         EXPECT_EQ(lines.Told(), c.told.empty() ? 0 : 1);
         EXPECT_EQ(lines.FirstTold().substr(0, c.told.size()), c.told);
-        const std::string log = dir.Exists("ERRORLOG.txt") ? dir.Read("ERRORLOG.txt") : std::string();
-        EXPECT_EQ(log.find("[step] " + c.told) != std::string::npos, !c.told.empty()) << log;
+        ExpectToldInLog(dir, c.told);
     }
 }
 
@@ -438,17 +448,11 @@ TEST(WrittenLines, AFileEndingOnAnythingButCrLfIsToldAsCut) {
         SCOPED_TRACE(c.name);
         testsupport::TempAppFolder dir;
         common::WrittenLines lines(common::WrittenFieldReader(c.content), "step", "x.txt");
-        std::vector<std::vector<std::string>> read;
-        while (lines.Next()) {
-            read.emplace_back(lines.Values().begin(), lines.Values().end());
-            lines.Holds("k", 2, 2);
-        }
-        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(ReadAll(lines, 2, 2), c.lines);
         EXPECT_EQ(lines.CutLine(), c.cutLine);
         EXPECT_EQ(lines.Told(), c.told.empty() ? 0 : 1);
         EXPECT_EQ(lines.FirstTold(), c.told);
-        const std::string log = dir.Exists("ERRORLOG.txt") ? dir.Read("ERRORLOG.txt") : std::string();
-        EXPECT_EQ(log.find("[step] " + c.told) != std::string::npos, !c.told.empty()) << log;
+        ExpectToldInLog(dir, c.told);
     }
 }
 
