@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     bench::QuietHost host;
     // A first run makes every file, so that each round replaces files of the sizes it writes.
     const engine::ComputationSummary first = engine::RunComputation(host);
-    if (!first.end.clean) {
+    if (!first.end.Clean()) {
         std::fprintf(stderr, "the computation passed something over: %s\n", engine::ComputationEndText(first).c_str());
         return 1;
     }

@@ -65,11 +65,10 @@ BreakingOddsSummary FetchBreakingOdds(dataservice::JVLink& link, common::Host& h
     // that could not write one, leaves them partly of the last fetch, and the odds tables say so.
     common::MarkedRun run(common::MarkedStep::BreakingOdds, kStep);
     if (!run.Marked()) {
-        summary.end = run.NotMarked();
+        summary.end = run.Finish();
         text(BreakingOddsEndText(summary));
         return summary;
     }
-    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::BreakingOdds, kStep);
     const dataservice::ServicePassedOver servicePassedOver(link);
     {
         OddsLineWriter writer(OddsStem::Realtime, {OddsKind::O6, OddsKind::O5, OddsKind::O4, OddsKind::O2},
@@ -95,7 +94,7 @@ BreakingOddsSummary FetchBreakingOdds(dataservice::JVLink& link, common::Host& h
                                     " damaged records passed over by the data service (see above): the odds of their races are not whole");
         summary.recordsPassedOver += served;
     }
-    summary.end.clean = run.Finish();
+    summary.end = run.Finish();
     text(BreakingOddsEndText(summary));
     return summary;
 }

@@ -314,10 +314,9 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
         source == kOddsSourceBreaking ? common::MarkedStep::BreakingOddsTables : common::MarkedStep::WeekOddsTables;
     common::MarkedRun run(marked, kStep);
     if (!run.Marked()) {
-        result.end = run.NotMarked();
+        result.end = run.Finish();
         return result;
     }
-    result.end.inputMarks = common::InputMarkParts(marked, kStep);
     // The main menu makes KAIME at start; a build run on its own must not fail for want of it.
     if (!common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); })) ++result.passedOver;
     // Each kind's tables come from its own source file: one that is missing or empty (odds not
@@ -341,7 +340,7 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
         if (!held) result.missingKinds.push_back(kind);
     }
     result.noInput = inputs.Report() == common::kNoInputPart;
-    result.end.clean = run.Finish();
+    result.end = run.Finish();
     return result;
 }
 

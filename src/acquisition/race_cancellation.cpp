@@ -244,14 +244,13 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
     // that ended with a failure keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::Cancellation, kStep);
     if (!run.Marked()) {
-        summary.end = run.NotMarked();
+        summary.end = run.Finish();
         summary.outcome = CancellationOutcome::Incomplete;
         text(CancellationEndText(summary));
         return summary;
     }
     text(kCancellationStartText);
     host.pumpEvents();
-    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::Cancellation, kStep);
     const dataservice::ServicePassedOver servicePassedOver(link);
 
     bool datesRead = false;
@@ -266,7 +265,7 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         inputs.Note(common::AppPath(records::kRaThisWeekNew), false);
         host.messageBox(kNoData);
         summary.outcome = CancellationOutcome::NoRaces;
-        summary.end.clean = run.Finish();
+        summary.end = run.Finish();
         text(summary.end.Text(kCancellationNoInputStem, {std::string(inputs.Report())},
                               common::RunFirstPart(common::MarkedStep::Cancellation)));
         return summary;
@@ -342,8 +341,8 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         summary.inputNote = inputs.Report();
     }
     if (!unmade.Empty()) summary.unmadePart = unmade.Part();
-    summary.end.clean = run.Finish();
-    summary.outcome = summary.end.clean ? CancellationOutcome::Done : CancellationOutcome::Incomplete;
+    summary.end = run.Finish();
+    summary.outcome = summary.end.Clean() ? CancellationOutcome::Done : CancellationOutcome::Incomplete;
     text(CancellationEndText(summary));
     return summary;
 }

@@ -42,30 +42,4 @@ std::string DamagedNote(std::int64_t damaged) {
     return common::PassedOverNote({records::DamagedRecordsPart(damaged)});
 }
 
-bool FetchRun::Replace(const std::function<bool()>& replaceAll, const std::function<void()>& discardAll) {
-    const std::string markFile(common::MarkOf(mark_).markFile);
-    if (!common::PassOver(step_, [&] { common::SetStepMark(mark_); })) {
-        common::LogError(step_, markFile + " could not be set (see above): the " + files_ + " files were kept");
-        discardAll();
-        notMarked_ = true;
-        return false;
-    }
-    replaced_ = true;
-    bool whole = false;
-    common::PassOver(step_, [&] { whole = replaceAll(); });
-    if (!whole)
-        common::LogError(step_, "not every " + files_ + " file could be replaced (see above): " + markFile +
-                                    " stands until the fetch has run again");
-    return whole;
-}
-
-bool FetchRun::Finish() {
-    // A clean run that put nothing in place changed nothing the mark speaks of; a run whose mark
-    // could not be set did nothing more.
-    if (notMarked_ || (verdict_.Clean() && !replaced_)) return verdict_.Clean();
-    const bool clean = verdict_.Clean();
-    common::PassOver(step_, [&] { common::EndStepMark(mark_, clean); });
-    return verdict_.Clean();
-}
-
 }  // namespace acquisition

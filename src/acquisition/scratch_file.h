@@ -132,34 +132,4 @@ private:
 /// DamagedRecordsPart in common::PassedOverNote); "" for none.
 std::string DamagedNote(std::int64_t damaged);
 
-/// One run of a fetch that replaces files, with its one verdict (common::RunVerdict) from its
-/// start. Its mark stands only while the fetch puts its files in place (Replace): a fetch cut short
-/// before that leaves the old files whole. Finish ends the mark by the verdict: a clean run that
-/// replaced its files removes it; a run that logged a failure leaves it saying so
-/// (common::EndStepMark), so that the start-up and the steps that read the files name it; a clean
-/// run that replaced nothing (a user's cancel) leaves it as it stood.
-class FetchRun {
-public:
-    /// `step` names the failures in ERRORLOG.txt; `files` names what is replaced ("week", "odds").
-    FetchRun(std::string_view step, common::MarkedStep mark, std::string_view files)
-        : step_(step), mark_(mark), files_(files) {}
-
-    /// Sets the mark and runs `replaceAll` (false when a rename failed) under it. True when every
-    /// file was replaced. A mark that cannot be set replaces nothing: `discardAll` removes the
-    /// scratch files, and Finish leaves the mark alone. Failures are logged.
-    bool Replace(const std::function<bool()>& replaceAll, const std::function<void()>& discardAll);
-
-    /// Ends the run and its mark by the verdict (a mark that cannot be ended is logged). Returns
-    /// the verdict: true when the run logged no failure.
-    bool Finish();
-
-private:
-    std::string step_;
-    common::MarkedStep mark_;
-    std::string files_;
-    common::RunVerdict verdict_;
-    bool replaced_ = false;
-    bool notMarked_ = false;
-};
-
 }  // namespace acquisition

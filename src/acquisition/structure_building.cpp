@@ -307,7 +307,11 @@ std::string StructureEndText(std::int64_t horseRecords, const StructureSummary& 
     if (summary.runFiles.horsesPassedOver > 0)
         parts.push_back("処理できなかった馬 " + std::to_string(summary.runFiles.horsesPassedOver) + " 頭");
     const std::string runFirst = summary.inputNote.empty() ? "" : common::RunFirstPart(common::MarkedStep::Structures);
-    return summary.end.Text(std::string(kStructureEndText) + " " + common::StrText(horseRecords), parts, runFirst);
+    return summary.end.Text(StructureDoneText(horseRecords), parts, runFirst);
+}
+
+std::string StructureDoneText(std::int64_t horseRecords) {
+    return std::string(kStructureEndText) + " " + common::StrText(horseRecords);
 }
 
 StructureSummary BuildWeekStructures(common::Host& host) {
@@ -322,11 +326,10 @@ StructureSummary BuildWeekStructures(common::Host& host) {
     // that ended with a failure keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::Structures, step);
     if (!run.Marked()) {
-        summary.end = run.NotMarked();
+        summary.end = run.Finish();
         common::PassOver(step, [&] { host.setStatus(common::StatusBox::Text4, StructureEndText(0, summary)); });
         return summary;
     }
-    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::Structures, step);
     part([&] { CheckWeights(host); });
     part([&] {
         host.setStatus(common::StatusBox::Text4, kStructureStartText);
@@ -387,7 +390,7 @@ StructureSummary BuildWeekStructures(common::Host& host) {
     inputs.Note(common::AppPath(records::kUmThisWeek), summary.horseRecords > 0);
     summary.inputNote = inputs.Report();
 
-    summary.end.clean = run.Finish();
+    summary.end = run.Finish();
     common::PassOver(step, [&] {
         // The whole records of the horse file: damaged ones and a torn tail not counted.
         host.setStatus(common::StatusBox::Text4, StructureEndText(summary.horseRecords, summary));

@@ -48,6 +48,8 @@ struct StructureSummary {
 /// records not counted) as a number with its leading blank; after a run that logged a failure, a
 /// note in brackets of what went wrong, pointing to ERRORLOG.txt (StepEnd::Text).
 std::string StructureEndText(std::int64_t horseRecords, const StructureSummary& summary);
+/// The plain end text: "構造体処理終了" and the record count.
+std::string StructureDoneText(std::int64_t horseRecords);
 
 /// Builds the week's structures from RATHISWEEKN.dat, SETHISWEEKN.dat and UMTHISWEEKN.dat in
 /// AppFolder, in this order: the weights check (the state label, or the request to unpack the

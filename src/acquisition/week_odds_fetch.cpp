@@ -95,7 +95,7 @@ private:
 WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner& runProgress,
                                  const StatusText& setText1, const WeekOddsFetch& odds) {
     const std::string_view step = odds.step;
-    FetchRun run(step, odds.mark, "odds");
+    common::MarkedRun run(odds.mark, step, common::MarkedRun::Marking::WhileReplacing);
     const dataservice::ServicePassedOver servicePassedOver(starter.JVLink1);
     WeekOddsFiles files(step, odds.kinds);
     MessageNote note(starter.host);
@@ -129,6 +129,7 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
     if (ran && readToEnd && damaged == 0 && files.NothingLost()) {
         std::vector<OddsKind> without;
         const bool replaced = run.Replace(
+            "odds",
             [&] {
                 bool all = false;
                 without = files.ReplaceAll(all);
@@ -158,7 +159,7 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
         common::LogError(step, "no " + std::string(OddsKindTag(kind)) + " odds came: " + file + " was kept");
         parts.push_back(NoOddsPart(kind));
     }
-    summary.end.clean = run.Finish();
+    summary.end = run.Finish();
     switch (summary.outcome) {
         case WeekOddsOutcome::Done: summary.endText = summary.end.Text(odds.doneText, parts); break;
         case WeekOddsOutcome::Cancelled: summary.endText = odds.cancelledText; break;

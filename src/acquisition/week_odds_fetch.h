@@ -59,7 +59,7 @@ struct WeekOddsSummary {
 
     /// True when the fetch brought every kind it keeps, replaced their files and logged no
     /// failure: the end text is the plain "オッズ取得完了" or "3連単オッズ取得完了".
-    bool PlainSuccess() const { return outcome == WeekOddsOutcome::Done && end.clean; }
+    bool PlainSuccess() const { return outcome == WeekOddsOutcome::Done && end.Clean(); }
 };
 
 /// Quinella, exacta and trio odds of the week, on the odds window's own control, download count
@@ -79,7 +79,7 @@ struct WeekOddsSummary {
 ///   the data service passed over, when there were any), a failure written to ERRORLOG.txt with
 ///   the message it brought. A rename that fails (logged, failure text) leaves the kinds renamed
 ///   before it new and whole, the others as they were.
-/// - The mark ends with the run (FetchRun): removed by a run that logged no failure and replaced
+/// - The mark ends with the run (common::MarkedRun): removed by a run that logged no failure and replaced
 ///   the files, left saying so by one that logged a failure, left as it stood by a cancel that
 ///   logged nothing.
 /// File failures are logged (ERRORLOG.txt); the service is closed and the end text written

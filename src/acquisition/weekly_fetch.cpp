@@ -183,7 +183,7 @@ private:
 
 WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner& runProgress) {
     common::Host& host = starter.host;
-    FetchRun run(kStep, common::MarkedStep::WeeklyFetch, "week");
+    common::MarkedRun run(common::MarkedStep::WeeklyFetch, kStep, common::MarkedRun::Marking::WhileReplacing);
     const dataservice::ServicePassedOver servicePassedOver(starter.JVLink1);
 
     std::error_code ec;
@@ -220,7 +220,7 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
     WeeklyFetchOutcome outcome = WeeklyFetchOutcome::Failed;
     std::string reason;
     if (ran && readToEnd && damaged == 0 && files.NothingLost()) {
-        if (run.Replace([&] { return files.ReplaceAll(); }, [&] { files.DiscardAll(); }))
+        if (run.Replace("week", [&] { return files.ReplaceAll(); }, [&] { files.DiscardAll(); }))
             outcome = WeeklyFetchOutcome::Done;
     } else {
         files.DiscardAll();
@@ -232,7 +232,7 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
         else reason = "the fetch ended with \"" + note.Last() + "\": the week files were kept";
     }
     if (!reason.empty()) common::LogError(kStep, reason);
-    const common::StepEnd end{.clean = run.Finish(), .notMarked = {}, .inputMarks = {}};
+    const common::StepEnd end = run.Finish();
     switch (outcome) {
         case WeeklyFetchOutcome::Done: host.setStatus(common::StatusBox::Text1, end.Text(kFetchEndText)); break;
         case WeeklyFetchOutcome::Cancelled: host.setStatus(common::StatusBox::Text1, kFetchCancelledText); break;

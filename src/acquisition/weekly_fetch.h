@@ -53,7 +53,7 @@ enum class WeeklyFetchOutcome {
 ///   Text1 says that the fetch was cancelled or failed (with a note counting the damaged records
 ///   passed over, when there were any); a failure is written to ERRORLOG.txt with the message it
 ///   brought.
-/// - The mark ends with the run (FetchRun): a run that logged no failure and replaced the files
+/// - The mark ends with the run (common::MarkedRun): a run that logged no failure and replaced the files
 ///   removes it; a run that logged one leaves it saying so (a rename that failed leaves the week
 ///   files partly new and partly old), and the end text of files replaced then says so too; a
 ///   cancel that logged nothing leaves it as it stood.

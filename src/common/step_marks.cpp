@@ -139,24 +139,51 @@ std::string_view StandingMarkText(MarkedStep step) {
     return StepMarkState(step) == MarkState::Failed ? MarkOf(step).failed : MarkOf(step).unfinished;
 }
 
-MarkedRun::MarkedRun(MarkedStep step, std::string_view logStep) : step_(step), logStep_(logStep) {
+MarkedRun::MarkedRun(MarkedStep step, std::string_view logStep, Marking marking) : step_(step), logStep_(logStep) {
+    if (marking != Marking::WholeRun) return;
+    if (SetMark()) inputMarks_ = InputMarkParts(step_, logStep_);
+    else LogError(logStep_, std::string(MarkOf(step_).markFile) + " could not be set (see above): nothing was done");
+}
+
+bool MarkedRun::SetMark() {
     marked_ = PassOver(logStep_, [&] { SetStepMark(step_); });
-    if (!marked_)
-        LogError(logStep_, std::string(MarkOf(step_).markFile) + " could not be set (see above): nothing was done");
+    notMarked_ = !marked_;
+    return marked_;
 }
 
-StepEnd MarkedRun::NotMarked() const {
-    return {.clean = false, .notMarked = std::string(MarkOf(step_).markFile) + "を作成できないため処理していません", .inputMarks = {}};
+bool MarkedRun::Replace(std::string_view files, const std::function<bool()>& replaceAll,
+                        const std::function<void()>& discardAll) {
+    const std::string markFile(MarkOf(step_).markFile);
+    if (!SetMark()) {
+        LogError(logStep_, markFile + " could not be set (see above): the " + std::string(files) + " files were kept");
+        discardAll();
+        return false;
+    }
+    bool whole = false;
+    PassOver(logStep_, [&] { whole = replaceAll(); });
+    if (!whole)
+        LogError(logStep_, "not every " + std::string(files) + " file could be replaced (see above): " + markFile +
+                               " stands until the fetch has run again");
+    return whole;
 }
 
-bool MarkedRun::Finish() {
-    const bool clean = verdict_.Clean();
-    PassOver(logStep_, [&] { EndStepMark(step_, clean); });
-    return verdict_.Clean();
+StepEnd MarkedRun::Finish() {
+    if (notMarked_) {
+        StepEnd end(verdict_);
+        end.notMarked = std::string(MarkOf(step_).markFile) + "を作成できないため処理していません";
+        return end;
+    }
+    if (marked_ || !verdict_.Clean()) {
+        const bool clean = verdict_.Clean();
+        PassOver(logStep_, [&] { EndStepMark(step_, clean); });
+    }
+    StepEnd end(verdict_);
+    end.inputMarks = std::move(inputMarks_);
+    return end;
 }
 
 std::string StepEnd::Text(std::string_view doneText, const std::vector<std::string>& parts, std::string_view runFirst) const {
-    if (clean) return std::string(doneText);
+    if (clean_) return std::string(doneText);
     std::vector<std::string> all;
     if (!notMarked.empty()) all.push_back(notMarked);
     all.insert(all.end(), inputMarks.begin(), inputMarks.end());
@@ -167,7 +194,7 @@ std::string StepEnd::Text(std::string_view doneText, const std::vector<std::stri
 
 std::string StepEnd::Text(std::string_view doneText, std::string_view failedText, const std::vector<std::string>& parts,
                           std::string_view runFirst) const {
-    if (clean) return std::string(doneText);
+    if (clean_) return std::string(doneText);
     if (notMarked.empty() && inputMarks.empty() && parts.empty() && runFirst.empty()) return std::string(failedText);
     return Text(failedText, parts, runFirst);
 }

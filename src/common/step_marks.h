@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -126,10 +127,22 @@ std::vector<MarkedStep> StandingStepMarks();
 /// What the start-up says of a standing mark: its `unfinished` or its `failed` text.
 std::string_view StandingMarkText(MarkedStep step);
 
-/// How a step's run ended, as its end text tells it. The verdict is the run's alone (RunVerdict);
-/// the parts only say what went wrong.
-struct StepEnd {
-    bool clean = true;                    ///< the run logged no failure
+/// How a step's run ended, as its end text tells it. Only a run's verdict makes one that reads
+/// clean (from a RunVerdict, or MarkedRun::Finish); one made any other way reads as a run that
+/// did not end clean, so that a forgotten verdict never ends plain. The parts only say what went
+/// wrong.
+class StepEnd {
+public:
+    StepEnd() = default;
+    /// The end of a run by its verdict so far: clean when it logged no failure.
+    explicit StepEnd(const RunVerdict& verdict) : clean_(verdict.Clean()) {}
+
+    /// True when the run logged no failure.
+    bool Clean() const { return clean_; }
+    /// Makes this the end of one step of two runs, `earlier` then this one: clean only when both
+    /// were; the parts stay this run's.
+    void Join(const StepEnd& earlier) { clean_ = clean_ && earlier.clean_; }
+
     std::string notMarked;                ///< its mark could not be set, so it did nothing (MarkedRun)
     std::vector<std::string> inputMarks;  ///< the standing marks of what it read (InputMarkParts)
 
@@ -144,33 +157,54 @@ struct StepEnd {
     /// something to note besides that.
     std::string Text(std::string_view doneText, std::string_view failedText, const std::vector<std::string>& parts,
                      std::string_view runFirst = {}) const;
+
+private:
+    bool clean_ = false;
 };
 
 /// The part of an end text's note for a run that logged a failure no count of the step holds.
 inline constexpr std::string_view kFailureLoggedPart = "エラーがありました";
 
-/// One run of a marked step, from its mark to the end of the run. A run whose mark cannot be set
-/// runs nothing: unmarked, a run cut short would leave its files partly new without a word.
+/// One run of a marked step, its mark and its one verdict (RunVerdict) from its start. One rule
+/// ends the mark (Finish): a run that logged a failure leaves it saying so; a clean run removes
+/// the mark it set; a run that set no mark leaves it as it stood.
+/// A step that rewrites its files marks its whole run (Marking::WholeRun), and reads the marks of
+/// its inputs at once (InputMarkParts). A fetch reads into scratch files and marks only while it
+/// puts them in place (Marking::WhileReplacing, Replace): one cut short before that leaves the old
+/// files whole, and one the user cancelled changed nothing a mark speaks of.
+/// A run whose mark cannot be set does nothing: unmarked, a run cut short would leave its files
+/// partly new without a word.
 class MarkedRun {
 public:
-    /// Sets the mark; one that cannot be set is logged under `logStep` and Marked() is false.
-    MarkedRun(MarkedStep step, std::string_view logStep);
+    enum class Marking { WholeRun, WhileReplacing };
+
+    /// Failures are logged under `logStep`. A whole run's mark is set here, and one that cannot be
+    /// set is logged: Marked() is then false and the step does nothing.
+    MarkedRun(MarkedStep step, std::string_view logStep, Marking marking = Marking::WholeRun);
 
     bool Marked() const { return marked_; }
 
-    /// The end of a run that did nothing as its mark could not be set: not clean, and named.
-    StepEnd NotMarked() const;
+    /// For a run marked while it replaces: sets the mark and runs `replaceAll` (false when a rename
+    /// failed) under it. True when every file was replaced. A mark that cannot be set replaces
+    /// nothing: `discardAll` removes the scratch files. Failures are logged; `files` names what
+    /// is replaced ("week", "odds").
+    bool Replace(std::string_view files, const std::function<bool()>& replaceAll,
+                 const std::function<void()>& discardAll);
 
-    /// Ends the run by its verdict: the mark goes when it logged no failure since it started, and
-    /// says otherwise that the run ended with failures (EndStepMark). A mark that cannot be ended
-    /// is logged, so the run did not end clean. Returns the verdict, true for a clean run.
-    bool Finish();
+    /// Ends the run and its mark by the verdict (a mark that cannot be ended is logged, so the run
+    /// is not clean) and returns how it ended, with the standing marks of its inputs, or that it did
+    /// nothing as its mark could not be set.
+    StepEnd Finish();
 
 private:
+    bool SetMark();
+
     MarkedStep step_;
     std::string logStep_;
     RunVerdict verdict_;
     bool marked_ = false;
+    bool notMarked_ = false;  // setting the mark failed: the run did nothing
+    std::vector<std::string> inputMarks_;
 };
 
 /// The marked steps whose outputs `reader` reads, in table order.

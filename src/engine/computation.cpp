@@ -428,11 +428,10 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     // keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::Computation, kComputationStep);
     if (!run.Marked()) {
-        summary.end = run.NotMarked();
+        summary.end = run.Finish();
         SetText3(controls, ComputationEndText(summary));
         return summary;
     }
-    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::Computation, kComputationStep);
     SetBar3(controls, 0);
     SetBar4(controls, 0);
     ReportMissingStatistics(summary);
@@ -536,7 +535,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
                 ++summary.horsesPassedOver;
     }
 
-    summary.end.clean = run.Finish();
+    summary.end = run.Finish();
     SetText3(controls, ComputationEndText(summary));
     return summary;
 }

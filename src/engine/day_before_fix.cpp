@@ -283,13 +283,12 @@ DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControl
     // that ended with a failure keeps it until a run ends clean.
     common::MarkedRun run(common::MarkedStep::DayBeforeFix, kDayBeforeFixStep);
     if (!run.Marked()) {
-        summary.end = run.NotMarked();
+        summary.end = run.Finish();
         if (controls.setText1) controls.setText1(DayBeforeFixEndText(summary));
         host.messageBox(kDayBeforeFixIncomplete);
         return summary;
     }
     if (controls.setProgressBar1) controls.setProgressBar1(0);
-    summary.end.inputMarks = common::InputMarkParts(common::MarkedStep::DayBeforeFix, kDayBeforeFixStep);
     FixLastEntry(summary);
     Part(summary, [&] { FixRaceConditions(summary, controls.setProgressBar1); });
 
@@ -299,7 +298,7 @@ DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControl
     inputs.Note(common::AppPath(records::kRaThisWeekNew), summary.raceRecords > 0);
     if (summary.resultMode) inputs.Note(common::AppPath(records::kHrThisWeek), summary.payoutKeys > 0);
     summary.inputNote = inputs.Report();
-    summary.end.clean = run.Finish();
+    summary.end = run.Finish();
 
     if (controls.setText1) controls.setText1(DayBeforeFixEndText(summary));
     if (summary.failures > 0) host.messageBox(kDayBeforeFixIncomplete);

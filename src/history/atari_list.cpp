@@ -290,10 +290,9 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
     if (!run.Marked()) {
         AtariList list;
         list.tekichuFG = AtariGridCaptions();
-        list.end = run.NotMarked();
+        list.end = run.Finish();
         return list;
     }
-    std::vector<std::string> inputMarks = common::InputMarkParts(common::MarkedStep::AtariList, kAtariListStep);
     const common::CodeTable codes = common::CodeTable::Load();
     Collector collector(codes);
     MeetingScan scan;
@@ -327,8 +326,7 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
     if (folder != TekichuFolder::Missing && !keepList &&
         !common::PassOver(kAtariListStep, [&] { common::WriteFileAtomically(common::AppPath(kListFile), content); }))
         ++list.passedOver;
-    list.end.inputMarks = std::move(inputMarks);
-    list.end.clean = run.Finish();
+    list.end = run.Finish();
     return list;
 }
 

@@ -49,6 +49,6 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
 
 /// The main menu's end text: "過去の的中リスト終了" after a clean pass (`end`); after one that logged a
 /// failure, followed by the count of `failures` and the note (EndTextWithFailures).
-std::string AtariListEndText(int failures, const common::StepEnd& end = {});
+std::string AtariListEndText(int failures, const common::StepEnd& end);
 
 }  // namespace history

@@ -267,11 +267,10 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     // that ended with a failure keeps it until a rebuild ends clean. Unmarked, nothing is rebuilt.
     common::MarkedRun run(common::MarkedStep::IndexRebuild, kStep);
     if (!run.Marked()) {
-        rebuild.result.end = run.NotMarked();
+        rebuild.result.end = run.Finish();
         return rebuild.result;
     }
     host.setStatus(common::StatusBox::Text6, "TGFの外部指数作成開始");
-    rebuild.result.end.inputMarks = common::InputMarkParts(common::MarkedStep::IndexRebuild, kStep);
     std::string list;
     const std::filesystem::path listFile = common::AppPath(kDayKeyList);
     const bool listRead = common::PassOver(kStep, [&] { list = common::ReadFileBytes(listFile); });
@@ -323,7 +322,7 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     }
     for (; line < lines.size(); ++line) badLine(line);
     rebuild.Write();
-    rebuild.result.end.clean = run.Finish();
+    rebuild.result.end = run.Finish();
     return rebuild.result;
 }
 

@@ -154,7 +154,7 @@ PastDayList ScanTekichuDays(common::Host& host) {
     PastDayList days;
     // Not a marked step: its verdict is the log's alone.
     const common::RunVerdict verdict;
-    days.end.inputMarks = common::InputMarkParts(common::MarkedStep::IndexRebuild, kStep);
+    std::vector<std::string> inputMarks = common::InputMarkParts(common::MarkedStep::IndexRebuild, kStep);
     bool keepList = false;
     MeetingScan scan;
     scan.step = kStep;
@@ -201,7 +201,8 @@ PastDayList ScanTekichuDays(common::Host& host) {
         if (!common::PassOver(kStep, [&] { common::WriteFileAtomically(common::AppPath(kDayKeyList), content); }))
             ++days.passedOver;
     }
-    days.end.clean = verdict.Clean();
+    days.end = common::StepEnd(verdict);
+    days.end.inputMarks = std::move(inputMarks);
     return days;
 }
 

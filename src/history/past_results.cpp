@@ -13,12 +13,12 @@ PastResultsLoad LoadPastResults(common::Host& host) {
 
 common::StepEnd PastResultsLoad::End() const {
     common::StepEnd end = rebuild.end;
-    end.clean = days.end.clean && rebuild.end.clean;
+    end.Join(days.end);
     return end;
 }
 
 std::string PastResultsEndText(int failures, const common::StepEnd& end) {
-    return EndTextWithFailures("過去の予想成績終了", failures, end);
+    return EndTextWithFailures(kPastResultsEndText, failures, end);
 }
 
 }  // namespace history

@@ -15,6 +15,9 @@ namespace history {
 inline constexpr std::string_view kPastResultsStartText =
     "過去の予想成績を開始しました。しばらくお待ちください。。。。。。。";
 
+/// The main menu's end text after a clean load.
+inline constexpr std::string_view kPastResultsEndText = "過去の予想成績終了";
+
 struct PastResultsLoad {
     PastDayList days;
     IndexRebuild rebuild;
@@ -30,6 +33,6 @@ PastResultsLoad LoadPastResults(common::Host& host);
 
 /// The main menu's end text: "過去の予想成績終了" after a clean load (`end`); after one that logged a
 /// failure, followed by the count of `failures` and the note (EndTextWithFailures).
-std::string PastResultsEndText(int failures, const common::StepEnd& end = {});
+std::string PastResultsEndText(int failures, const common::StepEnd& end);
 
 }  // namespace history

@@ -188,10 +188,9 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     // that ended with a failure keeps it until a run ends clean. Unmarked, nothing is fetched.
     common::MarkedRun run(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
     if (!run.Marked()) {
-        s.end = run.NotMarked();
+        s.end = run.Finish();
         return s;
     }
-    s.end.inputMarks = common::InputMarkParts(common::MarkedStep::BreakingPayouts, kBreakingPayoutsStep);
     // The data service logs each record it passes over; the end text counts them with the rest.
     const dataservice::ServicePassedOver servicePassedOver(link);
     // Without this week's race files there is nothing to fetch for: that is named in the log and
@@ -216,7 +215,7 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     // Odds lines that this fetch could not write are last time's: they are not merged again.
     s.merge = MergeBreakingIntoRaceFiles(!arrivalsHeld || s.odds.written);
     s.servicePassedOver = servicePassedOver.Count();
-    s.end.clean = run.Finish();
+    s.end = run.Finish();
     return s;
 }
 

@@ -46,10 +46,9 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     // that ended with a failure keeps it until a run ends clean. Unmarked, nothing is written.
     common::MarkedRun marked(common::MarkedStep::WeeklyBatch, kBatchStep);
     if (!marked.Marked()) {
-        batch.End = marked.NotMarked();
+        batch.End = marked.Finish();
         return batch;
     }
-    batch.End.inputMarks = common::InputMarkParts(common::MarkedStep::WeeklyBatch, kBatchStep);
     // The folders the batch writes into, as the start-up makes them; one that cannot be made fails
     // this run, whose files go there.
     for (int failed = common::CreateWorkingFolders(kBatchStep); failed > 0; --failed) log.CountStep();
@@ -63,7 +62,7 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
         // races' files written under other names beside the right ones. Nothing is written; the
         // next run does it all.
         batch.StepsPassedOver = log.StepsPassedOver();
-        batch.End.clean = marked.Finish();
+        batch.End = marked.Finish();
         return batch;
     }
 
@@ -200,7 +199,7 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     batch.DamagedRecords = log.DamagedRecords();
     // A failure logged without a count of its own (webexport.ini that cannot be read, a value of
     // it that fails its check) ends the run as unclean all the same: the verdict is the log's.
-    batch.End.clean = marked.Finish();
+    batch.End = marked.Finish();
     return batch;
 }
 

@@ -247,7 +247,7 @@ TEST(BreakingOddsThroughTheStandIn, RecordsTheServicePassesOverAreFailuresOfTheF
         return acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { texts.emplace_back(t); });
     };
     const acquisition::BreakingOddsSummary cut = fetch();
-    EXPECT_FALSE(cut.end.clean);
+    EXPECT_FALSE(cut.end.Clean());
     EXPECT_EQ(cut.recordsPassedOver, 1);
     EXPECT_EQ(texts.back(), "速報オッズ取得完了（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）");
     EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::Failed);
@@ -258,7 +258,7 @@ TEST(BreakingOddsThroughTheStandIn, RecordsTheServicePassesOverAreFailuresOfTheF
 
     folder.Write("jvdata/realtime/0B30/" + r2, whole);
     const acquisition::BreakingOddsSummary again = fetch();
-    EXPECT_TRUE(again.end.clean);
+    EXPECT_TRUE(again.end.Clean());
     EXPECT_EQ(texts.back(), "速報オッズ取得完了");
     EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::None);
     EXPECT_EQ(folder.Read("O6RIALTIME.dat"), Full(kO6, r2));

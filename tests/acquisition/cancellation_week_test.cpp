@@ -238,7 +238,7 @@ TEST(RaceCancellationOfADemoWeek, RecordsTheServicePassesOverAreFailuresOfTheRun
             acquisition::ApplyRaceCancellations(*link, week.host, [&](std::string_view t) { texts.emplace_back(t); });
 
         ASSERT_GT(link->RecordsPassedOver(), 0);
-        EXPECT_FALSE(summary.end.clean);
+        EXPECT_FALSE(summary.end.Clean());
         EXPECT_EQ(summary.outcome, acquisition::CancellationOutcome::Incomplete);
         EXPECT_GE(summary.recordsPassedOver, link->RecordsPassedOver());
         EXPECT_EQ(texts.back(), std::string(acquisition::kCancellationIncompleteText) + "（" +

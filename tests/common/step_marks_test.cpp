@@ -173,10 +173,10 @@ TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
             EXPECT_EQ(common::StandingMarkText(step), mark.unfinished);
             if (c.logs) common::LogError("Step", "something went wrong");
             if (c.failEnd) common::FailNthFileCall(1);
-            end.clean = run.Finish();
+            end = run.Finish();
             common::FailNthFileCall(0);
         }
-        EXPECT_EQ(end.clean, c.after == common::MarkState::None);
+        EXPECT_EQ(end.Clean(), c.after == common::MarkState::None);
         EXPECT_EQ(common::StepMarkState(step), c.after);
         EXPECT_EQ(end.Text("完了", c.parts), c.text);
     }
@@ -184,7 +184,7 @@ TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
     // A failed run is named as such by the start-up's text and by the steps that read its files.
     common::MarkedRun failed(step, "Step");
     common::LogError("Step", "something went wrong");
-    EXPECT_FALSE(failed.Finish());
+    EXPECT_FALSE(failed.Finish().Clean());
     EXPECT_THAT(folder.Read(mark.markFile), ::testing::StartsWith(std::string(mark.markText) + " ended with failures "));
     EXPECT_EQ(common::StandingMarkText(step), mark.failed);
     EXPECT_THAT(common::InputMarkParts(MarkedStep::WeeklyBatch, "Reader"), ::testing::ElementsAre("⑤計算でエラーがありました"));
@@ -197,7 +197,8 @@ TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
 // An end text names, before the step's own parts, a mark it could not set and the standing marks
 // of what it read; the sentence of what to run first comes last.
 TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
-    common::StepEnd end{.clean = false, .notMarked = "", .inputMarks = {"⑤計算でエラーがありました"}};
+    common::StepEnd end;
+    end.inputMarks = {"⑤計算でエラーがありました"};
     EXPECT_EQ(end.Text("完了", {"処理できなかった手順 2 件"}, "先に①を実行して下さい"),
               "完了（⑤計算でエラーがありました、処理できなかった手順 2 件。先に①を実行して下さい。ERRORLOG.txtを確認して下さい。）");
     EXPECT_EQ(end.Text("完了", {}, "先に①を実行して下さい"),
@@ -209,7 +210,7 @@ TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
     EXPECT_EQ(end.Text("完了", "一部失敗。", {}), "一部失敗。");
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}),
               "一部失敗。（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
-    end.clean = true;
+    end = common::StepEnd(common::RunVerdict{});
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}), "完了");
 }
 
@@ -218,12 +219,13 @@ TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
 TEST(StepMarks, AMarkThatCannotBeSetIsLoggedAndNamed) {
     testsupport::TempAppFolder folder;
     common::FailNthFileCall(1);
-    const common::MarkedRun run(MarkedStep::WeeklyBatch, "Step");
+    common::MarkedRun run(MarkedStep::WeeklyBatch, "Step");
     common::FailNthFileCall(0);
     EXPECT_FALSE(run.Marked());
     EXPECT_FALSE(common::StepMarkStands(MarkedStep::WeeklyBatch));
-    const common::StepEnd end = run.NotMarked();
-    EXPECT_FALSE(end.clean);
+    const common::StepEnd end = run.Finish();
+    EXPECT_FALSE(common::StepMarkStands(MarkedStep::WeeklyBatch)) << "no mark is made by ending the run";
+    EXPECT_FALSE(end.Clean());
     EXPECT_EQ(end.Text("完了"), "完了（WEEKLYBATCH.markを作成できないため処理していません。ERRORLOG.txtを確認して下さい。）");
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[Step] WEEKLYBATCH.mark could not be set"));
 }

@@ -77,7 +77,7 @@ TEST_F(Computation, SubsetsAndFreshFilesOfTheListedHorses) {
     const engine::ComputationSummary s =
         engine::RunComputation(host, {[&](std::string_view t) { text3.emplace_back(t); }, {}, {}});
     EXPECT_EQ(text3, (std::vector<std::string>{"計算を開始しました。標準で約10分かります。。。。。。", "計算終了"}));
-    EXPECT_TRUE(s.end.clean) << folder.Read("ERRORLOG.txt");
+    EXPECT_TRUE(s.end.Clean()) << folder.Read("ERRORLOG.txt");
     EXPECT_EQ(s.dams, 2);
     EXPECT_EQ(s.horses, 2);
 
@@ -152,7 +152,7 @@ TEST_F(Computation, MissingStatisticsAreNamedAndTold) {
         const engine::ComputationSummary s =
             engine::RunComputation(host, {[&](std::string_view t) { text3 = t; }, {}, {}});
         EXPECT_EQ(s.statisticsMissing, 1);
-        EXPECT_FALSE(s.end.clean);
+        EXPECT_FALSE(s.end.Clean());
         EXPECT_EQ(text3, "計算終了（見つからないか空の統計ファイル 1 件。ERRORLOG.txtを確認して下さい。）");
         EXPECT_NE(folder.Read("ERRORLOG.txt").find("OPTION1N/" + c.name + (c.empty ? " holds no record" : " is missing")),
                   std::string::npos)
@@ -210,15 +210,15 @@ TEST_F(Computation, NoSubsetIsMadeEmpty) {
 // The verdict picks the text; the counts only fill in its note.
 TEST(ComputationEndText, CountsWhatWasPassedOver) {
     engine::ComputationSummary s;
+    s.end = common::StepEnd(common::RunVerdict{});
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了");
-    s.end.clean = false;
+    s.end = {};
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了（エラーがありました。ERRORLOG.txtを確認して下さい。）");
     s.runsFailed = 4;
     s.horsesPassedOver = 1;
     EXPECT_EQ(engine::ComputationEndText(s),
               "計算終了（予想できなかった過去走 4 件、展開できなかった馬 1 頭。ERRORLOG.txtを確認して下さい。）");
     s = {};
-    s.end.clean = false;
     s.itemLabelsBlanked = 2;
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了（計算できなかった項目 2 件。ERRORLOG.txtを確認して下さい。）");
 }
@@ -331,7 +331,7 @@ TEST_F(Computation, AHorseListedTwice) {
     folder.Write("KETTONUMTHISWEEKN.dat", "\"2016100002\"\r\n\"2016100001\"\r\n\"2016100002\"\r\n");
     const std::string subset = folder.Read("OPTION1N/KYOSOBATHISWEEK.dat");
     const engine::ComputationSummary s = engine::RunComputation(host);
-    EXPECT_FALSE(s.end.clean);
+    EXPECT_FALSE(s.end.Clean());
     EXPECT_EQ(s.horses, 3);
     EXPECT_EQ(s.filesWritten, 0);
     EXPECT_EQ(s.records, 0);
@@ -494,7 +494,7 @@ TEST_F(Computation, DamagedInputsAreNamedAndWhatTheyMakeIsKept) {
         folder.Write("OPTION1N/HAHAUMATHISWEEK.dat", Stats(402, "2005200000", 'o'));
         c.damage(folder);
         const engine::ComputationSummary s = engine::RunComputation(host);
-        EXPECT_FALSE(s.end.clean);
+        EXPECT_FALSE(s.end.Clean());
         const std::string log = folder.Exists("ERRORLOG.txt") ? folder.Read("ERRORLOG.txt") : "";
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         // A list that could not be read is not also said to hold no key.

@@ -80,7 +80,7 @@ TEST_F(ComputationOfADemoWeek, EveryRunnerOfTheWeekHasPredictedSpeeds) {
     std::vector<int> bar3;
     const engine::ComputationSummary s = engine::RunComputation(
         host, {[&](std::string_view t) { text3 = t; }, [&](int v) { bar3.push_back(v); }, {}});
-    EXPECT_TRUE(s.end.clean) << engine::ComputationEndText(s) << "\n" << folder.Read("ERRORLOG.txt");
+    EXPECT_TRUE(s.end.Clean()) << engine::ComputationEndText(s) << "\n" << folder.Read("ERRORLOG.txt");
     EXPECT_EQ(text3, "計算終了");
     ASSERT_FALSE(bar3.empty());
     EXPECT_EQ(bar3.back(), 100);

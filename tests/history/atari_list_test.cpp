@@ -249,9 +249,9 @@ TEST_F(AtariListTest, FailuresArePassedOverAndCounted) {
     EXPECT_NE(log.find("20250309060205lupRCM.txt"), std::string::npos);
     EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt line 3: the file ends inside this line"), std::string::npos) << log;
     EXPECT_NE(log.find("CodeTable"), std::string::npos);
-    EXPECT_FALSE(list.end.clean);
+    EXPECT_FALSE(list.end.Clean());
     EXPECT_EQ(history::AtariListEndText(list.passedOver, list.end), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
-    EXPECT_EQ(history::AtariListEndText(0), "過去の的中リスト終了");
+    EXPECT_EQ(history::AtariListEndText(0, common::StepEnd(common::RunVerdict{})), "過去の的中リスト終了");
 }
 
 // A code table that is there but cannot be read whole (empty, a line cut short) would put blank

@@ -165,7 +165,7 @@ TEST_F(Rebuild, AListedDayWhoseReportHoldsNoRaceKeepsItsDatesFile) {
         const std::string log = dir.Read("ERRORLOG.txt");
         EXPECT_NE(log.find("TEKICHU/20250309090105lupRCM.txt holds no race"), std::string::npos) << log;
         EXPECT_NE(log.find("HR20250309.csv is kept"), std::string::npos) << log;
-        EXPECT_FALSE(load.End().clean);
+        EXPECT_FALSE(load.End().Clean());
         EXPECT_EQ(history::PastResultsEndText(load.Failures(), load.End()), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
     }
 }
@@ -409,7 +409,7 @@ TEST_F(Rebuild, AStandingBatchMarkIsToldByTheScanAndTheRebuild) {
     const auto days = history::ScanTekichuDays(host);
     const auto rebuild = history::RebuildSokudoFiles(host);
     for (const common::StepEnd& end : {days.end, rebuild.end}) {
-        EXPECT_FALSE(end.clean);
+        EXPECT_FALSE(end.Clean());
         EXPECT_EQ(history::PastResultsEndText(0, end),
                   "過去の予想成績終了（⑥予想・結果が途中で終了しています。ERRORLOG.txtを確認して下さい。）");
     }

@@ -144,7 +144,7 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
         workbench::BreakingPayoutsSummary s;
         const common::RunVerdict verdict;
         s.merge = workbench::MergeBreakingIntoRaceFiles();
-        s.end.clean = verdict.Clean();
+        s.end = common::StepEnd(verdict);
 
         EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), Merged(RunnerBytes('a'), "02", "1351", "03", "0250", "355"));
         EXPECT_EQ(s.merge.racesWithoutRunnerFile, 1);
@@ -157,7 +157,7 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
         const std::string log = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, ::testing::HasSubstr(c.logged + ": the breaking results of its race not merged"));
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "told once for the race";
-        EXPECT_FALSE(s.end.clean);
+        EXPECT_FALSE(s.end.Clean());
         // The failure text sends the user to the log already: no note of nothing but that.
         EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsIncomplete);
     }
@@ -439,7 +439,7 @@ TEST_F(BreakingFetch, LoadFetchesThenMerges) {
     EXPECT_EQ(s.results.counts.seAppended, 1);
     EXPECT_EQ(s.merge.runnersMerged, 1);
     EXPECT_EQ(s.merge.oddsMerged, 2);
-    EXPECT_TRUE(s.end.clean) << folder.Read("ERRORLOG.txt");
+    EXPECT_TRUE(s.end.Clean()) << folder.Read("ERRORLOG.txt");
     EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsDone);
     EXPECT_FALSE(common::StepMarkStands(common::MarkedStep::BreakingPayouts));
 
@@ -562,7 +562,7 @@ TEST_F(BreakingFetch, ARecordTheDataServicePassesOverIsCounted) {
         Put(merged, 3482, "01");
         Put(merged, 3612, "0099");
         EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), merged) << "the whole record is merged";
-        EXPECT_EQ(s.end.clean, c.clean);
+        EXPECT_EQ(s.end.Clean(), c.clean);
         if (c.clean) {
             EXPECT_EQ(workbench::BreakingPayoutsEndText(s), acquisition::kBreakingPayoutsDone);
             EXPECT_FALSE(common::StepMarkStands(common::MarkedStep::BreakingPayouts));

@@ -70,7 +70,7 @@ TEST(BreakingPayoutsWindow, LoadFetchesAndMergesThenOnlyStandsOpen) {
     Put(merged, 3612, "0345");
     Put(merged, 3872, "351");
     EXPECT_EQ(folder.Read(kRaceFile), merged);
-    EXPECT_TRUE(window.Loaded().end.clean);
+    EXPECT_TRUE(window.Loaded().end.Clean());
 
     window.show();
     window.findChild<QPushButton*>("Command1")->click();

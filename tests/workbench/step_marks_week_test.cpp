@@ -150,8 +150,8 @@ const std::map<MarkedStep, std::string>& PlainTexts() {
         {MarkedStep::Computation, std::string(engine::kComputationDone)},
         {MarkedStep::WeeklyBatch, std::string(workbench::kBatchDoneText)},
         {MarkedStep::BreakingPayouts, std::string(acquisition::kBreakingPayoutsDone)},
-        {MarkedStep::IndexRebuild, history::PastResultsEndText(0)},
-        {MarkedStep::AtariList, history::AtariListEndText(0)},
+        {MarkedStep::IndexRebuild, std::string(history::kPastResultsEndText)},
+        {MarkedStep::AtariList, std::string(history::kAtariListEndText)},
     };
     return texts;
 }
@@ -289,7 +289,7 @@ TEST_F(StepMarksOfAWeek, AFailureNoCountHoldsIsNotPlainAndKeepsTheMark) {
                          const history::PastDayList days = history::ScanTekichuDays(host);
                          return history::PastResultsEndText(days.passedOver, days.end);
                      },
-                     history::PastResultsEndText(0)});
+                     std::string(history::kPastResultsEndText)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder / "ERRORLOG.txt");
@@ -332,7 +332,7 @@ TEST_F(StepMarksOfAWeek, OddsTablesMarkStandsWhileTheyBuild) {
         const acquisition::OddsTablesResult kept = acquisition::BuildOddsTables(source);
         EXPECT_TRUE(common::FileCallFailed());
         EXPECT_TRUE(common::StepMarkStands(step));
-        EXPECT_FALSE(kept.end.clean);
+        EXPECT_FALSE(kept.end.Clean());
 
         common::FailNthFileCall(calls / 2);
         acquisition::BuildOddsTables(source);

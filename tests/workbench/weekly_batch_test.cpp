@@ -481,7 +481,7 @@ TEST(WeeklyBatch, EndTextNamesWhatWasPassedOver) {
     };
     for (const Case& c : cases) {
         workbench::WeekBatch batch;
-        batch.End.clean = c.clean;
+        if (c.clean) batch.End = common::StepEnd(common::RunVerdict{});
         batch.NothingToWorkOn = c.nothing;
         batch.RacesPassedOver = c.races;
         batch.RunnersWithoutRuns = c.runners;
@@ -505,7 +505,7 @@ TEST(WeeklyBatch, AWorkingFolderThatCannotBeMadeFailsTheRun) {
     const workbench::WeekBatch failed = workbench::WeeklyYosoBatch(host, {});
 
     EXPECT_TRUE(std::filesystem::is_directory(folder / "KAIME")) << "the other folders are made";
-    EXPECT_FALSE(failed.End.clean);
+    EXPECT_FALSE(failed.End.Clean());
     EXPECT_EQ(workbench::BatchEndText(failed), "予想･結果終了（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）")
         << folder.Read("ERRORLOG.txt");
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[WeeklyYosoBatch] cannot create the folder"));
@@ -515,7 +515,7 @@ TEST(WeeklyBatch, AWorkingFolderThatCannotBeMadeFailsTheRun) {
     std::filesystem::remove(folder / "ERRORLOG.txt");
     const workbench::WeekBatch clean = workbench::WeeklyYosoBatch(host, {});
     EXPECT_TRUE(std::filesystem::is_directory(folder / "tarnel_paddy_pdf"));
-    EXPECT_TRUE(clean.End.clean);
+    EXPECT_TRUE(clean.End.Clean());
     EXPECT_EQ(workbench::BatchEndText(clean), workbench::kBatchDoneText)
         << (folder.Exists("ERRORLOG.txt") ? folder.Read("ERRORLOG.txt") : "");
     EXPECT_FALSE(common::StepMarkStands(common::MarkedStep::WeeklyBatch));

@@ -105,11 +105,7 @@ const std::vector<Step>& Steps() {
         {"structures", "sorted race and runner files, horse lists, per-horse run files (button ②)",
          [](ConsoleHost& host) {
              const acquisition::StructureSummary built = acquisition::BuildWeekStructures(host);
-             // The plain text carries the record count: the text of a build that passed nothing over.
-             acquisition::StructureSummary clean;
-             clean.horseRecords = built.horseRecords;
-             return EndedWith(host, BoxName(StatusBox::Text4),
-                              acquisition::StructureEndText(built.horseRecords, clean));
+             return EndedWith(host, BoxName(StatusBox::Text4), acquisition::StructureDoneText(built.horseRecords));
          }},
         {"cancel", "race cancellation from the breaking news of the newest dates (② with its option)",
          [](ConsoleHost& host) {
@@ -143,14 +139,14 @@ const std::vector<Step>& Steps() {
              const history::PastDayList days = history::ScanTekichuDays(host);
              for (const std::string& line : days.lines) host.Data() << line << '\n';
              host.setStatus(StatusBox::Text6, history::PastResultsEndText(days.passedOver, days.end));
-             return EndedWith(host, BoxName(StatusBox::Text6), history::PastResultsEndText(0));
+             return EndedWith(host, BoxName(StatusBox::Text6), history::kPastResultsEndText);
          }},
         {"index-rebuild", "the outside program's index in SOKUDO from the listed days' result reports (past-results window)",
          [](ConsoleHost& host) {
              host.setStatus(StatusBox::Text6, history::kPastResultsStartText);
              const history::IndexRebuild rebuild = history::RebuildSokudoFiles(host);
              host.setStatus(StatusBox::Text6, history::PastResultsEndText(rebuild.passedOver, rebuild.end));
-             return EndedWith(host, BoxName(StatusBox::Text6), history::PastResultsEndText(0));
+             return EndedWith(host, BoxName(StatusBox::Text6), history::kPastResultsEndText);
          }},
         {"hit-list", "every past hit into TEKICHU/ATARILIST.txt; prints the big-payout rows, cells by tabs (big-payout window)",
          [](ConsoleHost& host) {
@@ -163,7 +159,7 @@ const std::vector<Step>& Steps() {
                  host.Data() << '\n';
              }
              host.setStatus(StatusBox::Text6, history::AtariListEndText(list.passedOver, list.end));
-             return EndedWith(host, BoxName(StatusBox::Text6), history::AtariListEndText(0));
+             return EndedWith(host, BoxName(StatusBox::Text6), history::kAtariListEndText);
          }},
         {"odds", "this week's quinella, exacta, trio and trifecta odds (odds window)",
          [](ConsoleHost& host) {
@@ -190,7 +186,7 @@ const std::vector<Step>& Steps() {
              host.pumpEvents();
              const workbench::BreakingPayoutsSummary s = workbench::MergeBreakingResults(f.link, host);
              text1(workbench::BreakingPayoutsEndText(s));
-             return EndedWith(host, "Breaking Text1", workbench::BreakingPayoutsEndText(workbench::BreakingPayoutsSummary{}));
+             return EndedWith(host, "Breaking Text1", acquisition::kBreakingPayoutsDone);
          }},
         {"odds-tables", "odds tables in KAIME from the odds source (--odds-source 0 or 1)",
          [](ConsoleHost& host) {
