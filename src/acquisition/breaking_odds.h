@@ -25,10 +25,9 @@ inline constexpr std::string_view kBreakingPayoutsStart = "速報払戻等取得
 inline constexpr std::string_view kBreakingPayoutsDone = "速報払戻等取得及び処理完了";
 inline constexpr std::string_view kBreakingPayoutsIncomplete =
     "速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。";
-/// Ⅲ's end text: done, or done with failures passed over.
-constexpr std::string_view BreakingPayoutsEndText(bool whole) {
-    return whole ? kBreakingPayoutsDone : kBreakingPayoutsIncomplete;
-}
+/// Ⅲ while its window is open: nothing is fetched (common::WindowOpenText).
+inline constexpr std::string_view kBreakingPayoutsWindowOpen =
+    "速報払戻等の画面が開いているため、速報払戻等を取得していません。画面を閉じてから、もう一度実行して下さい。";
 
 /// Reads made for one race at most.
 inline constexpr int kMaxBreakingReadsPerRace = 6;

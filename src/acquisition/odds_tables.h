@@ -29,6 +29,11 @@ inline constexpr std::string_view kWeekOddsTablesEnd = "今週のオッズ処理
 inline constexpr std::string_view kBreakingOddsTablesStart =
     "速報オッズ処理を開始しました。しばらくお待ちください。。。。。。";
 inline constexpr std::string_view kBreakingOddsTablesEnd = "速報オッズ処理終了";
+/// The texts of a click while the odds-table window is open: nothing is built (common::WindowOpenText).
+inline constexpr std::string_view kWeekOddsTablesWindowOpen =
+    "オッズ表の画面が開いているため、今週のオッズ処理をしていません。オッズセット終了で画面を閉じてから、もう一度実行して下さい。";
+inline constexpr std::string_view kBreakingOddsTablesWindowOpen =
+    "オッズ表の画面が開いているため、速報オッズ処理をしていません。オッズセット終了で画面を閉じてから、もう一度実行して下さい。";
 
 /// Horse numbers index the tables from 0 to 18.
 inline constexpr int kTableSide = 19;

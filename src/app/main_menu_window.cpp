@@ -263,39 +263,41 @@ void TLMF1THISWEEKNVK31::Command8_Click() {
 }
 
 // "過去予想成績": the single past-results window. A new one lists the stored days and rebuilds the
-// external index while it loads; one still open only comes forward.
+// external index while it loads; one still open only comes forward, and its end text says that
+// nothing was read again.
 void TLMF1THISWEEKNVK31::Command11_Click() {
     BusyGuard busy(*this);
     if (!busy) return;
     setStatus(common::StatusBox::Text6, history::kPastResultsStartText);
     pumpEvents();
-    int failures = 0;
-    common::StepEnd end;
-    if (!pastResultsWindow_) {
+    std::string endText;
+    if (pastResultsWindow_) {
+        endText = common::WindowOpenText(common::MarkedStep::IndexRebuild, history::kPastResultsWindowOpen);
+    } else {
         pastResultsWindow_ = new history::KakoSeisekiVK31(*this, this);
-        failures = pastResultsWindow_->Loaded().Failures();
-        end = pastResultsWindow_->Loaded().End();
+        endText = history::PastResultsEndText(pastResultsWindow_->Loaded().Failures(), pastResultsWindow_->Loaded().End());
     }
     BringForward(pastResultsWindow_);
-    setStatus(common::StatusBox::Text6, history::PastResultsEndText(failures, end));
+    setStatus(common::StatusBox::Text6, endText);
 }
 
 // "万馬券リスト": the single big-payout window. A new one collects every past hit while it loads,
-// letting window events run after each date's status; one still open only comes forward.
+// letting window events run after each date's status; one still open only comes forward, and its
+// end text says that nothing was read again.
 void TLMF1THISWEEKNVK31::Command15_Click() {
     BusyGuard busy(*this);
     if (!busy) return;
     setStatus(common::StatusBox::Text6, history::kAtariListStartText);
     pumpEvents();
-    int failures = 0;
-    common::StepEnd end;
-    if (!atariListWindow_) {
+    std::string endText;
+    if (atariListWindow_) {
+        endText = common::WindowOpenText(common::MarkedStep::AtariList, history::kAtariListWindowOpen);
+    } else {
         atariListWindow_ = new history::TekichuListVK31(*this, this);
-        failures = atariListWindow_->Loaded().passedOver;
-        end = atariListWindow_->Loaded().end;
+        endText = history::AtariListEndText(atariListWindow_->Loaded().passedOver, atariListWindow_->Loaded().end);
     }
     BringForward(atariListWindow_);
-    setStatus(common::StatusBox::Text6, history::AtariListEndText(failures, end));
+    setStatus(common::StatusBox::Text6, endText);
 }
 
 // The two web pages open in the default browser; nothing is reported back.
@@ -329,7 +331,7 @@ void TLMF1THISWEEKNVK31::Command7_Click() {
     setStatus(common::StatusBox::Text2, acquisition::kWeekOddsTablesStart);
     pumpEvents();
     acquisition::OddsSource = acquisition::kOddsSourceThisWeek;
-    setStatus(common::StatusBox::Text2, acquisition::OddsTablesEndText(acquisition::OddsSource, ShowOddsTables()));
+    setStatus(common::StatusBox::Text2, ShowOddsTables());
 }
 
 // "Ⅰ　速報情報(一括）": the breaking-news window, which waits for its own buttons.
@@ -342,11 +344,11 @@ void TLMF1THISWEEKNVK31::Command12_Click() {
 }
 
 // Ⅲ of the breaking-news window: the single breaking-payouts window. A new one works while it is
-// made; an open one is only brought forward and fetches nothing.
+// made; an open one is only brought forward, fetches nothing and says so.
 std::string TLMF1THISWEEKNVK31::OpenBreakingPayouts() {
     if (breakingPayoutsWindow_) {
         BringForward(breakingPayoutsWindow_);
-        return std::string(acquisition::BreakingPayoutsEndText(true));
+        return common::WindowOpenText(common::MarkedStep::BreakingPayouts, acquisition::kBreakingPayoutsWindowOpen);
     }
     breakingPayoutsWindow_ = new workbench::TLMHRRIALTIME(*this, this);
     BringForward(breakingPayoutsWindow_);
@@ -360,19 +362,23 @@ void TLMF1THISWEEKNVK31::Command13_Click() {
     setStatus(common::StatusBox::Text3, acquisition::kBreakingOddsTablesStart);
     pumpEvents();
     acquisition::OddsSource = acquisition::kOddsSourceBreaking;
-    setStatus(common::StatusBox::Text3, acquisition::OddsTablesEndText(acquisition::OddsSource, ShowOddsTables()));
+    setStatus(common::StatusBox::Text3, ShowOddsTables());
 }
 
-acquisition::OddsTablesResult TLMF1THISWEEKNVK31::ShowOddsTables() {
-    // A new window builds the tables while it loads, before it shows; one still open only comes
-    // forward, and there is no build to report on.
-    acquisition::OddsTablesResult built;
-    if (!oddsTablesWindow_) {
+std::string TLMF1THISWEEKNVK31::ShowOddsTables() {
+    // A new window builds the tables from OddsSource while it loads, before it shows; one still
+    // open only comes forward, builds nothing, and its end text says so.
+    const bool breaking = acquisition::OddsSource == acquisition::kOddsSourceBreaking;
+    std::string endText;
+    if (oddsTablesWindow_) {
+        endText = breaking ? common::WindowOpenText(common::MarkedStep::BreakingOddsTables, acquisition::kBreakingOddsTablesWindowOpen)
+                           : common::WindowOpenText(common::MarkedStep::WeekOddsTables, acquisition::kWeekOddsTablesWindowOpen);
+    } else {
         oddsTablesWindow_ = new acquisition::TALMOR7ODDSN(this);
-        built = oddsTablesWindow_->Built();
+        endText = acquisition::OddsTablesEndText(acquisition::OddsSource, oddsTablesWindow_->Built());
     }
     BringForward(oddsTablesWindow_);
-    return built;
+    return endText;
 }
 
 void TLMF1THISWEEKNVK31::ShowUnwrittenLogEntries() {

@@ -125,11 +125,9 @@ private:
     void Command12_Click();
     std::string OpenBreakingPayouts();
     void Command13_Click();
-    /// The odds-table window: opened when there is none (its load builds the tables), else only
-    /// brought forward.
-    /// Opens the odds-table window, or brings it forward; what the build did (nothing when the
-    /// window was still open).
-    acquisition::OddsTablesResult ShowOddsTables();
+    /// Opens the odds-table window, whose load builds the tables from OddsSource, or brings an
+    /// open one forward; the end text of the build, or that nothing was built.
+    std::string ShowOddsTables();
     void Command4_Click();
     void Command6_Click();
     void Command8_Click();

@@ -79,6 +79,17 @@ void AddNeeded(MarkedStep step, std::vector<bool>& needed) {
     }
 }
 
+// The part of an end text's note that names a standing mark; "" for none.
+std::string StandingMarkPart(MarkedStep step, MarkState state) {
+    const StepMark& mark = MarkOf(step);
+    switch (state) {
+        case MarkState::None: return {};
+        case MarkState::Failed: return std::string(mark.name) + "でエラーがありました";
+        case MarkState::Unfinished: return std::string(mark.name) + "が途中で終了しています";
+    }
+    return {};
+}
+
 fs::path MarkPath(MarkedStep step) { return AppPath(MarkOf(step).markFile); }
 
 // The words that open the mark of a run that ended with failures.
@@ -229,17 +240,24 @@ std::vector<std::string> InputMarkParts(MarkedStep reader, std::string_view logS
         const MarkState state = StepMarkState(input);
         if (state == MarkState::None) continue;
         const StepMark& mark = MarkOf(input);
-        if (state == MarkState::Failed) {
+        if (state == MarkState::Failed)
             LogError(logStep, std::string(mark.markFile) + " stands: the " + std::string(mark.markText) +
                                   " ended with failures, and what it writes is read here as it left it");
-            parts.push_back(std::string(mark.name) + "でエラーがありました");
-        } else {
+        else
             LogError(logStep, std::string(mark.markFile) + " stands: the " + std::string(mark.markText) +
                                   " did not end, and what it writes is read here partly old");
-            parts.push_back(std::string(mark.name) + "が途中で終了しています");
-        }
+        parts.push_back(StandingMarkPart(input, state));
     }
     return parts;
+}
+
+std::string WindowOpenText(MarkedStep step, std::string_view notRunText) {
+    std::vector<std::string> parts;
+    if (const MarkState own = StepMarkState(step); own != MarkState::None) parts.push_back(StandingMarkPart(step, own));
+    for (MarkedStep input : MarkedInputsOf(step))
+        if (const MarkState state = StepMarkState(input); state != MarkState::None) parts.push_back(StandingMarkPart(input, state));
+    if (parts.empty()) return std::string(notRunText);
+    return std::string(notRunText) + PassedOverNote(parts, {});
 }
 
 }  // namespace common

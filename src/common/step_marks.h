@@ -221,4 +221,10 @@ std::string RunFirstPart(MarkedStep reader);
 /// that did not end, "<name>でエラーがありました" for one that ended with failures.
 std::vector<std::string> InputMarkParts(MarkedStep reader, std::string_view logStep);
 
+/// The end text of a click that ran nothing because the step's single window is open:
+/// `notRunText` (what was not done, and how to have it done), then in brackets the standing marks
+/// of the step and of what it reads, as InputMarkParts words them: the open window shows what
+/// those runs left. Nothing is logged, as nothing ran.
+std::string WindowOpenText(MarkedStep step, std::string_view notRunText);
+
 }  // namespace common

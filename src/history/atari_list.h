@@ -20,6 +20,9 @@ inline constexpr std::string_view kAtariListStep = "万馬券リスト";
 inline constexpr std::string_view kAtariListStartText =
     "過去の的中リストを開始しました。しばらくお待ちください。。。。。。。";
 inline constexpr std::string_view kAtariListEndText = "過去の的中リスト終了";
+/// A click while the window is open: nothing is read again (common::WindowOpenText).
+inline constexpr std::string_view kAtariListWindowOpen =
+    "万馬券リストの画面が開いているため、読み直していません。画面を閉じてから、もう一度実行して下さい。";
 
 /// The big-payout grid tekichuFG: one caption row and column.
 inline constexpr int kAtariGridRows = 5000;

@@ -17,6 +17,9 @@ inline constexpr std::string_view kPastResultsStartText =
 
 /// The main menu's end text after a clean load.
 inline constexpr std::string_view kPastResultsEndText = "過去の予想成績終了";
+/// A click while the window is open: nothing is read again (common::WindowOpenText).
+inline constexpr std::string_view kPastResultsWindowOpen =
+    "過去予想成績の画面が開いているため、読み直していません。画面を閉じてから、もう一度実行して下さい。";
 
 struct PastResultsLoad {
     PastDayList days;

@@ -15,6 +15,7 @@
 #include "acquisition/breaking_odds.h"
 #include "acquisition/breaking_odds_window.h"
 #include "acquisition/odds_tables.h"
+#include "common/step_marks.h"
 #include "acquisition/odds_tables_window.h"
 #include "acquisition/week_odds_window.h"
 #include "app/main_menu_window.h"
@@ -243,7 +244,7 @@ TEST(BreakingOddsWindow, PayoutsButtonOpensThePayoutsWindowBetweenItsTexts) {
     window.SetPayoutsOpener([&] {
         textAtOpening.push_back(Text1(&window));
         pumpsAtOpening.push_back(host.calls.size());
-        return std::string(acquisition::BreakingPayoutsEndText(whole));
+        return std::string(whole ? acquisition::kBreakingPayoutsDone : acquisition::kBreakingPayoutsIncomplete);
     });
 
     Button(&window, "Command2")->click();
@@ -349,6 +350,10 @@ TEST_F(MainMenuOdds, PayoutsWindowIsSingleAndComesAgainAfterClosing) {
     ASSERT_EQ(Windows<workbench::TLMHRRIALTIME>().size(), 1u);
     EXPECT_EQ(Windows<workbench::TLMHRRIALTIME>()[0], payouts[0]);
     EXPECT_EQ(folder.Read("O1RIALTIME.dat"), "kept while the window stays open\r\n");
+    // It fetched nothing, and says so; the window shows what the failed first load left.
+    EXPECT_EQ(Text1(breaking), Q("速報払戻等の画面が開いているため、速報払戻等を取得していません。"
+                                 "画面を閉じてから、もう一度実行して下さい。"
+                                 "（Ⅲ速報着順等情報でエラーがありました。ERRORLOG.txtを確認して下さい。）"));
 
     QPointer<QWidget> closed = payouts[0];
     Button(payouts[0], "Command1")->click();
@@ -376,14 +381,30 @@ TEST_F(MainMenuOdds, OddsProcessingBuildsOnceWhileTheWindowStaysOpen) {
     EXPECT_EQ(Box("Text2"), Q("今週のオッズ処理終了"));
     ASSERT_EQ(Windows<acquisition::TALMOR7ODDSN>().size(), 1u);
 
-    // Still open: only brought forward, nothing rebuilt, the end text written all the same.
+    // Still open: only brought forward, nothing rebuilt, and the end text says so, never that
+    // the build is done; it names the standing marks of the step and of what it reads, as the
+    // open window shows what those runs left.
     folder.Write(kTable, "kept\r\n");
-    menu->setStatus(common::StatusBox::Text3, "");
     Button(menu.get(), "Command13")->click();
     EXPECT_EQ(acquisition::OddsSource, acquisition::kOddsSourceBreaking);
     EXPECT_EQ(folder.Read(kTable), "kept\r\n");
-    EXPECT_EQ(Box("Text3"), Q("速報オッズ処理終了"));
+    EXPECT_EQ(Box("Text3"), Q("オッズ表の画面が開いているため、速報オッズ処理をしていません。"
+                              "オッズセット終了で画面を閉じてから、もう一度実行して下さい。"));
+    common::EndStepMark(common::MarkedStep::BreakingOdds, false);
+    Button(menu.get(), "Command13")->click();
+    EXPECT_EQ(Box("Text3"), Q("オッズ表の画面が開いているため、速報オッズ処理をしていません。"
+                              "オッズセット終了で画面を閉じてから、もう一度実行して下さい。"
+                              "（Ⅱ速報オッズ情報でエラーがありました。ERRORLOG.txtを確認して下さい。）"));
+    common::ClearStepMark(common::MarkedStep::BreakingOdds);
+    common::SetStepMark(common::MarkedStep::WeekOddsTables);
+    Button(menu.get(), "Command7")->click();
+    EXPECT_EQ(folder.Read(kTable), "kept\r\n");
+    EXPECT_EQ(Box("Text2"), Q("オッズ表の画面が開いているため、今週のオッズ処理をしていません。"
+                              "オッズセット終了で画面を閉じてから、もう一度実行して下さい。"
+                              "（オッズ処理が途中で終了しています。ERRORLOG.txtを確認して下さい。）"));
+    common::ClearStepMark(common::MarkedStep::WeekOddsTables);
     EXPECT_EQ(Windows<acquisition::TALMOR7ODDSN>().size(), 1u);
+    EXPECT_FALSE(folder.Exists("ERRORLOG.txt")) << "nothing ran, so nothing is logged";
 
     // Closed with its button: the next opening builds again, from the breaking odds.
     Button(Windows<acquisition::TALMOR7ODDSN>()[0], "Command1")->click();

@@ -214,6 +214,94 @@ TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}), "完了");
 }
 
+// An end that no run's verdict made never reads as clean: a step that forgets to take its run's
+// end ends with a failure text, not with its plain one.
+TEST(StepMarks, AnEndNoVerdictMadeIsNotPlain) {
+    testsupport::TempAppFolder folder;
+    const common::StepEnd forgotten;
+    EXPECT_FALSE(forgotten.Clean());
+    EXPECT_EQ(forgotten.Text("完了"), "完了（エラーがありました。ERRORLOG.txtを確認して下さい。）");
+
+    // One step of two runs is clean only when both were.
+    const common::RunVerdict first;
+    const common::StepEnd clean(first);
+    common::StepEnd both(first);
+    both.Join(clean);
+    EXPECT_TRUE(both.Clean());
+    common::LogError("Step", "something went wrong");
+    common::StepEnd later{common::RunVerdict{}};
+    later.Join(common::StepEnd(first));
+    EXPECT_FALSE(later.Clean());
+}
+
+// Both kinds of marked run end their mark by one rule: a run that logged a failure leaves the mark
+// saying so, a clean run removes the mark it set, and a run that set none leaves the mark as it
+// stood. A fetch marks only while it replaces: cancelled before that, it changed nothing.
+TEST(StepMarks, OneRuleEndsTheMarkOfEveryKindOfRun) {
+    testsupport::TempAppFolder folder;
+    const MarkedStep step = MarkedStep::WeeklyFetch;
+    using Marking = common::MarkedRun::Marking;
+    struct Case {
+        const char* what;
+        Marking marking;
+        bool standsBefore;  // a failed run's mark from before
+        bool replaces;      // a fetch reaches its renames
+        bool logs;
+        common::MarkState after;
+    };
+    const std::vector<Case> cases = {
+        {"whole run, clean", Marking::WholeRun, true, false, false, common::MarkState::None},
+        {"whole run, failed", Marking::WholeRun, false, false, true, common::MarkState::Failed},
+        {"fetch replaced, clean", Marking::WhileReplacing, true, true, false, common::MarkState::None},
+        {"fetch replaced, failed after", Marking::WhileReplacing, false, true, true, common::MarkState::Failed},
+        {"fetch cancelled, clean, no mark before", Marking::WhileReplacing, false, false, false, common::MarkState::None},
+        {"fetch cancelled, clean, failed mark before", Marking::WhileReplacing, true, false, false, common::MarkState::Failed},
+        {"fetch failed before replacing", Marking::WhileReplacing, false, false, true, common::MarkState::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        common::ClearStepMark(step);
+        if (c.standsBefore) common::EndStepMark(step, false);
+        common::MarkedRun run(step, "Step", c.marking);
+        bool replacedUnderMark = false;
+        if (c.replaces) {
+            EXPECT_TRUE(run.Replace(
+                "week",
+                [&] {
+                    replacedUnderMark = common::StepMarkState(step) == common::MarkState::Unfinished;
+                    return true;
+                },
+                [] {}));
+        }
+        EXPECT_EQ(replacedUnderMark, c.replaces);
+        if (c.logs) common::LogError("Step", "something went wrong");
+        const common::StepEnd end = run.Finish();
+        EXPECT_EQ(end.Clean(), !c.logs);
+        EXPECT_EQ(common::StepMarkState(step), c.after);
+    }
+
+    // A fetch whose mark cannot be set keeps the old files and says it did nothing.
+    common::ClearStepMark(step);
+    common::MarkedRun unmarked(step, "Step", Marking::WhileReplacing);
+    bool discarded = false;
+    bool replaced = false;
+    common::FailNthFileCall(1);
+    EXPECT_FALSE(unmarked.Replace(
+        "week",
+        [&] {
+            replaced = true;
+            return true;
+        },
+        [&] { discarded = true; }));
+    common::FailNthFileCall(0);
+    EXPECT_TRUE(discarded);
+    EXPECT_FALSE(replaced);
+    const common::StepEnd end = unmarked.Finish();
+    EXPECT_FALSE(end.Clean());
+    EXPECT_EQ(end.notMarked, "WEEKLYFETCH.markを作成できないため処理していません");
+    EXPECT_FALSE(common::StepMarkStands(step));
+}
+
 // A mark that cannot be set leaves the run unmarked, logged with the mark's file; the step then
 // does nothing, and its end text names the mark's file.
 TEST(StepMarks, AMarkThatCannotBeSetIsLoggedAndNamed) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "common/step_marks.h"
 #include "app/main_menu_window.h"
 #include "history/stored_days.h"
 #include "support/temp_folder.h"
@@ -82,12 +83,20 @@ TEST_F(BigPayoutWindow, Command15OpensTheListAndTellsItsProgressInText6) {
     EXPECT_EQ(cells.data(cells.index(0, 5), Qt::BackgroundRole).value<QColor>(), ui::FixedCellColour());
     EXPECT_EQ(cells.data(cells.index(1, 0), Qt::BackgroundRole).value<QColor>(), ui::FixedCellColour());
 
-    // While it is open a click only brings it forward; closed, the next click collects afresh.
+    // While it is open a click only brings it forward and says that it read nothing, naming a
+    // failed list the window may be showing; closed, the next click collects afresh.
     text6.clear();
     Click(*menu);
     EXPECT_EQ(Window(*menu), window);
     EXPECT_EQ(text6, (std::vector<std::string>{"過去の的中リストを開始しました。しばらくお待ちください。。。。。。。",
-                                               "過去の的中リスト終了"}));
+                                               "万馬券リストの画面が開いているため、読み直していません。"
+                                               "画面を閉じてから、もう一度実行して下さい。"}));
+    common::EndStepMark(common::MarkedStep::AtariList, false);
+    text6.clear();
+    Click(*menu);
+    EXPECT_EQ(text6.back(), "万馬券リストの画面が開いているため、読み直していません。画面を閉じてから、もう一度実行して下さい。"
+                            "（万馬券リストでエラーがありました。ERRORLOG.txtを確認して下さい。）");
+    common::ClearStepMark(common::MarkedStep::AtariList);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window(*menu), nullptr);

@@ -212,10 +212,12 @@ TEST_F(Opened, OneWindowAtATimeAndTheLoadsFailuresInTheEndText) {
     ASSERT_NE(first, nullptr);
     StoreDay(dir, "20250302060101", 3, "中山");
     text6.clear();
-    Click(*menu);  // open: only brought forward, nothing is read
+    Click(*menu);  // open: only brought forward, nothing is read, and the end text says so
     EXPECT_EQ(Window(*menu), first.data());
     EXPECT_EQ(first->findChild<QListWidget*>("List1")->count(), 2);
-    EXPECT_EQ(text6, (std::vector<std::string>{"過去の予想成績を開始しました。しばらくお待ちください。。。。。。。", "過去の予想成績終了"}));
+    EXPECT_EQ(text6, (std::vector<std::string>{"過去の予想成績を開始しました。しばらくお待ちください。。。。。。。",
+                                               "過去予想成績の画面が開いているため、読み直していません。"
+                                               "画面を閉じてから、もう一度実行して下さい。"}));
 
     first->close();
     QApplication::processEvents();
