@@ -93,7 +93,7 @@ std::string StandingMarkPart(MarkedStep step, MarkState state) {
 fs::path MarkPath(MarkedStep step) { return AppPath(MarkOf(step).markFile); }
 
 // The words that open the mark of a run that ended with failures.
-std::string FailedText(MarkedStep step) { return std::string(MarkOf(step).markText) + " ended with failures"; }
+std::string FailedMarkText(MarkedStep step) { return std::string(MarkOf(step).markText) + " ended with failures"; }
 
 // The mark holds when its run started or ended, for whoever looks at a mark left behind.
 std::string Stamped(std::string_view text, const char* format) {
@@ -118,7 +118,7 @@ void EndStepMark(MarkedStep step, bool clean) {
         ClearStepMark(step);
         return;
     }
-    WriteFileAtomically(MarkPath(step), Stamped(FailedText(step), " %Y/%m/%d %H:%M:%S\r\n"));
+    WriteFileAtomically(MarkPath(step), Stamped(FailedMarkText(step), " %Y/%m/%d %H:%M:%S\r\n"));
 }
 
 MarkState StepMarkState(MarkedStep step) {
@@ -131,7 +131,7 @@ MarkState StepMarkState(MarkedStep step) {
     } catch (const std::exception&) {
         return MarkState::Unfinished;
     }
-    return content.starts_with(FailedText(step)) ? MarkState::Failed : MarkState::Unfinished;
+    return content.starts_with(FailedMarkText(step)) ? MarkState::Failed : MarkState::Unfinished;
 }
 
 bool StepMarkStands(MarkedStep step) {
@@ -146,8 +146,23 @@ std::vector<MarkedStep> StandingStepMarks() {
     return standing;
 }
 
-std::string_view StandingMarkText(MarkedStep step) {
-    return StepMarkState(step) == MarkState::Failed ? MarkOf(step).failed : MarkOf(step).unfinished;
+namespace {
+std::string_view Rerun(const StepMark& mark) { return mark.rerun.empty() ? mark.name : mark.rerun; }
+}  // namespace
+
+std::string UnfinishedText(MarkedStep step) {
+    const StepMark& mark = MarkOf(step);
+    return "前回の" + std::string(mark.runName) + "が終了していません。" + std::string(Rerun(mark)) + "をもう一度実行して下さい。";
+}
+
+std::string FailedText(MarkedStep step) {
+    const StepMark& mark = MarkOf(step);
+    return "前回の" + std::string(mark.runName) + "でエラーがありました。ERRORLOG.txtを確認して、" + std::string(Rerun(mark)) +
+           "をもう一度実行して下さい。";
+}
+
+std::string StandingMarkText(MarkedStep step) {
+    return StepMarkState(step) == MarkState::Failed ? FailedText(step) : UnfinishedText(step);
 }
 
 MarkedRun::MarkedRun(MarkedStep step, std::string_view logStep, Marking marking) : step_(step), logStep_(logStep) {

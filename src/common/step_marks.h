@@ -37,63 +37,35 @@ enum class MarkedStep {
 
 struct StepMark {
     MarkedStep step;
-    std::string_view markFile;    // under AppFolder
-    std::string_view name;        // the user's name of the step, as its button says it
-    std::string_view markText;    // the mark's content, before the time the run started
-    std::string_view unfinished;  // what the start-up says while the mark stands
-    std::string_view button;      // the button that runs it, as the run-first texts name it (RunFirstPart)
-    std::string_view failed;      // what the start-up says while the mark says its run ended with failures
+    std::string_view markFile;  // under AppFolder
+    std::string_view name;      // the user's name of the step, as its button says it
+    std::string_view markText;  // the mark's content, before the time the run started
+    std::string_view runName;   // the start-up's name of a run of it: "前回の<runName>が終了していません"
+    std::string_view button;    // the button that runs it, as the run-first texts name it (RunFirstPart)
+    std::string_view rerun = {};  // how the start-up says to run it again, when not by its name
 };
 
 /// Every marked step, in the order of the week.
 inline constexpr std::array<StepMark, 14> kStepMarks{{
     // A fetch reads into scratch files and marks only its renames: a fetch cut short before them
     // leaves last week's files whole.
-    {MarkedStep::WeeklyFetch, "WEEKLYFETCH.mark", "①今週開催取得", "weekly fetch",
-     "前回の今週開催取得が終了していません。①今週開催取得をもう一度実行して下さい。", "①",
-     "前回の今週開催取得でエラーがありました。ERRORLOG.txtを確認して、①今週開催取得をもう一度実行して下さい。"},
-    {MarkedStep::Structures, "STRUCTURES.mark", "②構造・中止処理", "structure building",
-     "前回の構造体処理が終了していません。②構造・中止処理をもう一度実行して下さい。", "②",
-     "前回の構造体処理でエラーがありました。ERRORLOG.txtを確認して、②構造・中止処理をもう一度実行して下さい。"},
+    {MarkedStep::WeeklyFetch, "WEEKLYFETCH.mark", "①今週開催取得", "weekly fetch", "今週開催取得", "①"},
+    {MarkedStep::Structures, "STRUCTURES.mark", "②構造・中止処理", "structure building", "構造体処理", "②"},
     // Its sorted race file comes from structure building in the same click: missing, ① has not run.
-    {MarkedStep::Cancellation, "CANCELLATION.mark", "②中止処理", "race cancellation",
-     "前回の中止処理が終了していません。中止処理を選択して②構造・中止処理をもう一度実行して下さい。", "②",
-     "前回の中止処理でエラーがありました。ERRORLOG.txtを確認して、中止処理を選択して②構造・中止処理をもう一度実行して下さい。"},
-    {MarkedStep::DayBeforeFix, "DAYBEFOREFIX.mark", "④前日固定", "day-before fix",
-     "前回の前日固定が終了していません。④前日固定をもう一度実行して下さい。", "④",
-     "前回の前日固定でエラーがありました。ERRORLOG.txtを確認して、④前日固定をもう一度実行して下さい。"},
+    {MarkedStep::Cancellation, "CANCELLATION.mark", "②中止処理", "race cancellation", "中止処理", "②", "中止処理を選択して②構造・中止処理"},
+    {MarkedStep::DayBeforeFix, "DAYBEFOREFIX.mark", "④前日固定", "day-before fix", "前日固定", "④"},
     // The computation's mark kept its name and its texts from before the other steps had marks.
-    {MarkedStep::Computation, "COMPUTING.mark", "⑤計算", "computation",
-     "前回の計算が終了していません。⑤計算をもう一度実行して下さい。", "⑤",
-     "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。"},
-    {MarkedStep::WeeklyBatch, "WEEKLYBATCH.mark", "⑥予想・結果", "weekly batch",
-     "前回の予想・結果が終了していません。⑥予想・結果をもう一度実行して下さい。", "⑥",
-     "前回の予想・結果でエラーがありました。ERRORLOG.txtを確認して、⑥予想・結果をもう一度実行して下さい。"},
+    {MarkedStep::Computation, "COMPUTING.mark", "⑤計算", "computation", "計算", "⑤"},
+    {MarkedStep::WeeklyBatch, "WEEKLYBATCH.mark", "⑥予想・結果", "weekly batch", "予想・結果", "⑥"},
     // Both buttons of the odds window, which the main menu's "今週オッズ取得" opens.
-    {MarkedStep::OddsFetch, "ODDSFETCH.mark", "今週のオッズ", "odds fetch",
-     "前回のオッズ取得が終了していません。今週オッズ取得の今週のオッズをもう一度実行して下さい。", "今週オッズ取得",
-     "前回のオッズ取得でエラーがありました。ERRORLOG.txtを確認して、今週オッズ取得の今週のオッズをもう一度実行して下さい。"},
-    {MarkedStep::TrifectaFetch, "TRIFECTAFETCH.mark", "今週の3連単", "trifecta odds fetch",
-     "前回の3連単オッズ取得が終了していません。今週オッズ取得の今週の3連単をもう一度実行して下さい。", "今週オッズ取得",
-     "前回の3連単オッズ取得でエラーがありました。ERRORLOG.txtを確認して、今週オッズ取得の今週の3連単をもう一度実行して下さい。"},
-    {MarkedStep::WeekOddsTables, "ODDSTABLES.mark", "オッズ処理", "odds tables",
-     "前回のオッズ処理が終了していません。オッズ処理をもう一度実行して下さい。", "オッズ処理",
-     "前回のオッズ処理でエラーがありました。ERRORLOG.txtを確認して、オッズ処理をもう一度実行して下さい。"},
-    {MarkedStep::BreakingOdds, "BREAKINGODDS.mark", "Ⅱ速報オッズ情報", "breaking odds fetch",
-     "前回の速報オッズ取得が終了していません。Ⅱ速報オッズ情報をもう一度実行して下さい。", "Ⅱ",
-     "前回の速報オッズ取得でエラーがありました。ERRORLOG.txtを確認して、Ⅱ速報オッズ情報をもう一度実行して下さい。"},
-    {MarkedStep::BreakingOddsTables, "BREAKINGODDSTABLES.mark", "Ⅳ速報処理", "breaking odds tables",
-     "前回の速報オッズ処理が終了していません。Ⅳ速報処理(一括）をもう一度実行して下さい。", "Ⅳ",
-     "前回の速報オッズ処理でエラーがありました。ERRORLOG.txtを確認して、Ⅳ速報処理(一括）をもう一度実行して下さい。"},
-    {MarkedStep::BreakingPayouts, "BREAKINGPAYOUTS.mark", "Ⅲ速報着順等情報", "breaking payouts",
-     "前回の速報払戻等取得が終了していません。Ⅲ速報着順等情報をもう一度実行して下さい。", "Ⅲ",
-     "前回の速報払戻等取得でエラーがありました。ERRORLOG.txtを確認して、Ⅲ速報着順等情報をもう一度実行して下さい。"},
-    {MarkedStep::IndexRebuild, "INDEXREBUILD.mark", "過去予想成績", "external index",
-     "前回のTGFの外部指数作成が終了していません。過去予想成績をもう一度実行して下さい。", "過去予想成績",
-     "前回のTGFの外部指数作成でエラーがありました。ERRORLOG.txtを確認して、過去予想成績をもう一度実行して下さい。"},
-    {MarkedStep::AtariList, "ATARILIST.mark", "万馬券リスト", "hit list",
-     "前回の過去の的中リストが終了していません。万馬券リストをもう一度実行して下さい。", "万馬券リスト",
-     "前回の過去の的中リストでエラーがありました。ERRORLOG.txtを確認して、万馬券リストをもう一度実行して下さい。"},
+    {MarkedStep::OddsFetch, "ODDSFETCH.mark", "今週のオッズ", "odds fetch", "オッズ取得", "今週オッズ取得", "今週オッズ取得の今週のオッズ"},
+    {MarkedStep::TrifectaFetch, "TRIFECTAFETCH.mark", "今週の3連単", "trifecta odds fetch", "3連単オッズ取得", "今週オッズ取得", "今週オッズ取得の今週の3連単"},
+    {MarkedStep::WeekOddsTables, "ODDSTABLES.mark", "オッズ処理", "odds tables", "オッズ処理", "オッズ処理"},
+    {MarkedStep::BreakingOdds, "BREAKINGODDS.mark", "Ⅱ速報オッズ情報", "breaking odds fetch", "速報オッズ取得", "Ⅱ"},
+    {MarkedStep::BreakingOddsTables, "BREAKINGODDSTABLES.mark", "Ⅳ速報処理", "breaking odds tables", "速報オッズ処理", "Ⅳ", "Ⅳ速報処理(一括）"},
+    {MarkedStep::BreakingPayouts, "BREAKINGPAYOUTS.mark", "Ⅲ速報着順等情報", "breaking payouts", "速報払戻等取得", "Ⅲ"},
+    {MarkedStep::IndexRebuild, "INDEXREBUILD.mark", "過去予想成績", "external index", "TGFの外部指数作成", "過去予想成績"},
+    {MarkedStep::AtariList, "ATARILIST.mark", "万馬券リスト", "hit list", "過去の的中リスト", "万馬券リスト"},
 }};
 
 constexpr const StepMark& MarkOf(MarkedStep step) {
@@ -124,8 +96,14 @@ MarkState StepMarkState(MarkedStep step);
 bool StepMarkStands(MarkedStep step);
 /// The steps whose marks stand, in table order.
 std::vector<MarkedStep> StandingStepMarks();
-/// What the start-up says of a standing mark: its `unfinished` or its `failed` text.
-std::string_view StandingMarkText(MarkedStep step);
+/// What the start-up says while the step's mark stands from a run that did not end:
+/// "前回の<runName>が終了していません。<rerun>をもう一度実行して下さい。"
+std::string UnfinishedText(MarkedStep step);
+/// What the start-up says while the step's mark says its run ended with failures:
+/// "前回の<runName>でエラーがありました。ERRORLOG.txtを確認して、<rerun>をもう一度実行して下さい。"
+std::string FailedText(MarkedStep step);
+/// What the start-up says of a standing mark: its UnfinishedText or its FailedText.
+std::string StandingMarkText(MarkedStep step);
 
 /// How a step's run ended, as its end text tells it. Only a run's verdict makes one that reads
 /// clean (from a RunVerdict, or MarkedRun::Finish); one made any other way reads as a run that

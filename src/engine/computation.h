@@ -29,8 +29,6 @@ inline constexpr std::string_view kComputationFilesMissing = "計算に必要な
 /// is working was left by a run that did not end (the program was ended, or failed, during it):
 /// part of the files of expanded runs are then not this week's.
 inline constexpr std::string_view kComputationMarkFile = common::MarkOf(common::MarkedStep::Computation).markFile;
-/// What the start-up and the expansion window say while such a mark stands.
-inline constexpr std::string_view kComputationUnfinished = common::MarkOf(common::MarkedStep::Computation).unfinished;
 
 /// The expansion window's controls that the run drives.
 struct ComputationControls {

@@ -29,7 +29,32 @@ TEST(StepMarks, EachStepHasItsOwnMarkAndTheComputationKeepsItsOwn) {
     }
     const common::StepMark& computation = common::MarkOf(MarkedStep::Computation);
     EXPECT_EQ(computation.markFile, "COMPUTING.mark");
-    EXPECT_EQ(computation.unfinished, "前回の計算が終了していません。⑤計算をもう一度実行して下さい。");
+}
+
+// The start-up's sentences of a standing mark are made from the run's name and how to run it
+// again: by its button's name, or where one button runs several steps, by what to choose there.
+TEST(StepMarks, TheStartUpSaysHowToRunAStepAgain) {
+    struct Case {
+        MarkedStep step;
+        std::string unfinished;
+        std::string failed;
+    };
+    const std::vector<Case> cases = {
+        {MarkedStep::Computation, "前回の計算が終了していません。⑤計算をもう一度実行して下さい。",
+         "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。"},
+        {MarkedStep::Cancellation, "前回の中止処理が終了していません。中止処理を選択して②構造・中止処理をもう一度実行して下さい。",
+         "前回の中止処理でエラーがありました。ERRORLOG.txtを確認して、中止処理を選択して②構造・中止処理をもう一度実行して下さい。"},
+        {MarkedStep::TrifectaFetch, "前回の3連単オッズ取得が終了していません。今週オッズ取得の今週の3連単をもう一度実行して下さい。",
+         "前回の3連単オッズ取得でエラーがありました。ERRORLOG.txtを確認して、今週オッズ取得の今週の3連単をもう一度実行して下さい。"},
+        {MarkedStep::BreakingOddsTables, "前回の速報オッズ処理が終了していません。Ⅳ速報処理(一括）をもう一度実行して下さい。",
+         "前回の速報オッズ処理でエラーがありました。ERRORLOG.txtを確認して、Ⅳ速報処理(一括）をもう一度実行して下さい。"},
+        {MarkedStep::IndexRebuild, "前回のTGFの外部指数作成が終了していません。過去予想成績をもう一度実行して下さい。",
+         "前回のTGFの外部指数作成でエラーがありました。ERRORLOG.txtを確認して、過去予想成績をもう一度実行して下さい。"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::UnfinishedText(c.step), c.unfinished);
+        EXPECT_EQ(common::FailedText(c.step), c.failed);
+    }
 }
 
 // A step whose input an earlier step writes names, when it finds it missing, the steps to run
@@ -140,7 +165,6 @@ TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
     testsupport::TempAppFolder folder;
     const MarkedStep step = MarkedStep::Computation;
     const common::StepMark& mark = common::MarkOf(step);
-    EXPECT_EQ(mark.failed, "前回の計算でエラーがありました。ERRORLOG.txtを確認して、⑤計算をもう一度実行して下さい。");
     struct Case {
         const char* what;
         bool logs;
@@ -170,7 +194,7 @@ TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
             common::MarkedRun run(step, "Step");
             ASSERT_TRUE(run.Marked());
             EXPECT_EQ(common::StepMarkState(step), common::MarkState::Unfinished);
-            EXPECT_EQ(common::StandingMarkText(step), mark.unfinished);
+            EXPECT_EQ(common::StandingMarkText(step), common::UnfinishedText(step));
             if (c.logs) common::LogError("Step", "something went wrong");
             if (c.failEnd) common::FailNthFileCall(1);
             end = run.Finish();
@@ -186,7 +210,7 @@ TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
     common::LogError("Step", "something went wrong");
     EXPECT_FALSE(failed.Finish().Clean());
     EXPECT_THAT(folder.Read(mark.markFile), ::testing::StartsWith(std::string(mark.markText) + " ended with failures "));
-    EXPECT_EQ(common::StandingMarkText(step), mark.failed);
+    EXPECT_EQ(common::StandingMarkText(step), common::FailedText(step));
     EXPECT_THAT(common::InputMarkParts(MarkedStep::WeeklyBatch, "Reader"), ::testing::ElementsAre("⑤計算でエラーがありました"));
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[Reader] COMPUTING.mark stands: the computation ended with failures"));
     // A new run of it stands as a run that has not ended, whatever its last run left.

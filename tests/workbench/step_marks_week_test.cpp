@@ -219,7 +219,7 @@ TEST_F(StepMarksOfAWeek, AKilledRunLeavesItsMarkTheStartUpNamesItAndReadersSaySo
     app::MainMenuStartUp(startUp);
     const Strings messages = startUp.Messages();
     for (const Row& row : Rows())
-        EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(common::MarkOf(row.step).unfinished)), 1)
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), common::UnfinishedText(row.step)), 1)
             << common::MarkOf(row.step).markFile;
     EXPECT_THAT(messages, ::testing::Contains("前回の計算が終了していません。⑤計算をもう一度実行して下さい。"));
 
@@ -254,7 +254,7 @@ TEST_F(StepMarksOfAWeek, AKilledRunLeavesItsMarkTheStartUpNamesItAndReadersSaySo
     testsupport::RecordingHost again;
     app::MainMenuStartUp(again);
     for (const Row& row : Rows())
-        EXPECT_THAT(again.Messages(), ::testing::Contains(std::string(common::MarkOf(row.step).failed)));
+        EXPECT_THAT(again.Messages(), ::testing::Contains(common::FailedText(row.step)));
     for (const Row& row : Rows()) {
         SCOPED_TRACE(common::MarkOf(row.step).markFile);
         common::ClearStepMark(MarkedStep::WeeklyFetch);
