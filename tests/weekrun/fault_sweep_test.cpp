@@ -1,8 +1,9 @@
 // Every file call of every step made to fail in turn, on a tiny week: a run either writes exactly
 // what a run without the failure writes and says so plainly, or tells the failure (ERRORLOG.txt or
-// standard error, exit 1, and an end text that is not the plain one) and loses nothing; its marks
-// stand exactly when its end text is not plain; a second run without the failure then writes what
-// a clean run writes.
+// standard error, exit 1, and an end text that is not the plain one) and loses nothing, and what it
+// created is the clean run's or stands under its mark; its marks stand exactly when its end text is
+// not plain, saying that the run ended with failures; a second run without the failure then writes
+// what a clean run writes.
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,8 +117,11 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
             EXPECT_TRUE(disagree.empty()) << disagree << "\n" << err;
             if (!disagree.empty()) ++t.disagree;
 
-            // Nothing that held something is left empty or cut.
-            const std::vector<std::string> lost = LostFiles(before, clean, after);
+            // Nothing that held something is left empty or cut, and a file a told run created is
+            // the clean run's or stands under its mark.
+            std::vector<std::string> lost = LostFiles(before, clean, after);
+            if (status != 0)
+                for (std::string& line : testsupport::CreatedUntold(step, before, clean, after)) lost.push_back(line);
             EXPECT_TRUE(lost.empty()) << Joined(lost) << "\n" << err;
             if (!lost.empty()) ++t.lost;
 
