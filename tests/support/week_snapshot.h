@@ -72,9 +72,9 @@ std::vector<std::string_view> Records(std::string_view bytes);
 std::vector<std::string> CreatedUntold(const std::string& step, const Snapshot& before, const Snapshot& clean,
                                        const Snapshot& after);
 
-/// The files the run changed (from `before` to `after`, the volatile ones aside) that
-/// hold a record more than once where the clean run (`clean`) writes each of the file's records
-/// once: a record read twice and written back. One line each ("a record twice: <name>").
+/// The files the run changed (from `before` to `after`, the volatile ones aside) that hold a record
+/// more than once where the clean run (`clean`) writes each of the file's records once: a record
+/// read twice and written back. One line each ("a record twice: <name>").
 std::vector<std::string> RepeatedRecordsWritten(const Snapshot& before, const Snapshot& clean, const Snapshot& after);
 
 /// The snapshot without the scratch files a rewrite writes before its rename ("<name>.partial",
