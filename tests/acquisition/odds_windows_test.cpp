@@ -144,16 +144,20 @@ TEST(WeekOddsWindow, CancelInTheProgressWindowSetsThisWindowsFlag) {
     link->QueueOpen(0, 3, 3).QueueRecord(Quinella("000110")).QueueEnd();
     for (int i = 0; i < 100000; ++i) link->statusResults.push_back(0);  // the download never moves
     bool clicked = false;
-    QTimer::singleShot(50, [&] {
-        if (QWidget* progress = QApplication::activeModalWidget()) {
-            EXPECT_EQ(progress->objectName(), "TLMF2THISWEEKNVK31");
-            if (QPushButton* cancel = Button(progress, "Command1")) {
-                cancel->click();
-                clicked = true;
-            }
+    // Cancel is clicked once the progress window stands, however long it takes to come.
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* progress = QApplication::activeModalWidget();
+        if (clicked || !progress) return;
+        EXPECT_EQ(progress->objectName(), "TLMF2THISWEEKNVK31");
+        if (QPushButton* cancel = Button(progress, "Command1")) {
+            cancel->click();
+            clicked = true;
         }
     });
+    driver.start(5);
     Button(&window, "Command2")->click();
+    driver.stop();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(window.DialogResult, -1);
     EXPECT_EQ(link->Count("JVCancel"), 1u);

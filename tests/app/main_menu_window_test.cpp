@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -180,11 +179,14 @@ TEST(MainMenuWindow, TheTwoWebButtonsOpenTheirPages) {
     EXPECT_NE(app::kResultsBlogUrl, app::kWeightsUpdateUrl);
 }
 
-// Lets the window's events and timers run for a while.
-void RunEventsFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+// Fires the window's poll for failures the log could not take, as its timer does, and lets the
+// events that follow run: no wait on the clock.
+void PollUnwrittenLog(Window& window) {
+    int polls = 0;
+    for (QTimer* timer : window.findChildren<QTimer*>())
+        if (timer->interval() == app::kUnwrittenLogPollMs) polls += QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(polls, 1);
+    QCoreApplication::processEvents();
 }
 
 // Logs one entry whose write to ERRORLOG.txt fails, as on a full disk.
@@ -201,7 +203,7 @@ TEST(MainMenuWindow, ShowsLogEntriesTheLogCouldNotTakeInOneMessage) {
     testsupport::TempAppFolder folder;
     Window window(Window::Interaction::Recorded);
     window.show();
-    RunEventsFor(3 * app::kUnwrittenLogPollMs);
+    PollUnwrittenLog(window);
     common::TakeUnwrittenLogEntries();
     const std::size_t before = window.RecordedMessages().size();
 
@@ -218,10 +220,10 @@ TEST(MainMenuWindow, ShowsLogEntriesTheLogCouldNotTakeInOneMessage) {
                 worker.join();
             }
         }
-        RunEventsFor(4 * app::kUnwrittenLogPollMs);
+        PollUnwrittenLog(window);
         EXPECT_EQ(window.RecordedMessages().size(), before) << "shown while the step works";
     }
-    RunEventsFor(4 * app::kUnwrittenLogPollMs);
+    PollUnwrittenLog(window);
 
     ASSERT_EQ(window.RecordedMessages().size(), before + 1);
     const std::string& message = window.RecordedMessages().back();
@@ -235,7 +237,7 @@ TEST(MainMenuWindow, ShowsLogEntriesTheLogCouldNotTakeInOneMessage) {
 
     // The next failure the log cannot take comes in a message of its own.
     LogUnwritable("later;");
-    RunEventsFor(3 * app::kUnwrittenLogPollMs);
+    PollUnwrittenLog(window);
     ASSERT_EQ(window.RecordedMessages().size(), before + 2);
     EXPECT_NE(window.RecordedMessages().back().find("[TestStep] later;"), std::string::npos);
 }
@@ -331,12 +333,17 @@ TEST(MainMenuWindow, ClosedDuringTheWeeklyFetchItEndsTheProgramWhenTheFetchRetur
         window.show();
         auto* fetch = window.findChild<QPushButton*>("Command2");
         ASSERT_NE(fetch, nullptr);
+        // The user closes the main menu once the download is under way (its status polled).
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &window, [&] {
+            if (link->Count("JVStatus") == 0) return;
+            closer.stop();
+            blocked = QApplication::activeModalWidget() != nullptr;
+            closed = window.close();
+            heldWhileFetching = common::InstanceLock(lockFile).TryLock() == Result::HeldByAnother;
+        });
         QTimer::singleShot(0, &window, [&] {
-            QTimer::singleShot(100, &window, [&] {
-                blocked = QApplication::activeModalWidget() != nullptr;
-                closed = window.close();
-                heldWhileFetching = common::InstanceLock(lockFile).TryLock() == Result::HeldByAnother;
-            });
+            closer.start(5);
             fetch->click();
             fetchReturned = true;
         });

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Days, MarkerAge,
 TEST(MainMenuStartUp, MarkerIsFoundWithoutRegardToLetterCase) {
     testsupport::TempAppFolder folder;
     folder.Write("Option1n/kyosoba.DAT", "x");
-    const auto today = year_month_day{floor<days>(system_clock::now())};
+    const year_month_day today{year{2026}, month{12}, day{10}};
     const std::string dateTime = SetLocalNoon(folder / "Option1n/kyosoba.DAT", DaysBefore(today, 5));
     testsupport::RecordingHost host;
     host.date = today;

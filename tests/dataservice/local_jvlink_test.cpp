@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -96,11 +98,14 @@ std::vector<Step> ReadViewToStop(JVLink& link, int limit = 100) {
     return steps;
 }
 
-/// Every path under a folder with its size and modification time, to show nothing was written.
-std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> out;
+/// Every path under a folder with its bytes ("" for a folder), to show nothing was written.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        out[e.path().string()] = {e.is_regular_file() ? e.file_size() : 0, e.last_write_time()};
+        std::string& bytes = out[e.path().string()];
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     return out;
 }
@@ -560,7 +565,9 @@ TEST_F(LocalJVLinkTest, KeptBytesServeTheNextOpenWhileTheFileIsUnchanged) {
     const std::string other1 = "YS9\x83\x5c\r\n";  // as long as kA1
     const std::string other2 = "XX\r\n";
     ASSERT_EQ(other1.size(), kA1.size());
-    const auto earlier = fs::file_time_type::clock::now() - 1h;
+    // A time no write of the test can give a file.
+    const fs::file_time_type earlier =
+        fs::file_time_type::clock::from_sys(std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2024} / 6 / 1}});
     struct Case {
         const char* name;
         std::string now;           // the file's bytes before the second open ("" removes it)

@@ -1,5 +1,6 @@
 #include "support/week_snapshot.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -120,6 +121,54 @@ std::vector<std::string> LostFiles(const Snapshot& before, const Snapshot& clean
     return lost;
 }
 
+std::vector<std::string_view> Records(std::string_view bytes) {
+    const std::string_view end = bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    std::vector<std::string_view> out;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t next = bytes.find(end, at);
+        if (next == std::string_view::npos) {
+            out.push_back(bytes.substr(at));
+            break;
+        }
+        out.push_back(bytes.substr(at, next + end.size() - at));
+        at = next + end.size();
+    }
+    return out;
+}
+
+namespace {
+
+bool IsMarkFile(const std::string& name) {
+    for (const common::StepMark& mark : common::kStepMarks)
+        if (name == mark.markFile) return true;
+    return false;
+}
+
+// The records a file holds more than once.
+std::set<std::string_view> Repeated(std::string_view bytes) {
+    std::set<std::string_view> seen, twice;
+    for (const std::string_view r : Records(bytes))
+        if (!seen.insert(r).second) twice.insert(r);
+    return twice;
+}
+
+}  // namespace
+
+std::vector<std::string> RepeatedRecordsWritten(const Snapshot& before, const Snapshot& clean, const Snapshot& after) {
+    std::vector<std::string> out;
+    for (const auto& [name, now] : after) {
+        if (Volatile(name)) continue;
+        if (const auto was = before.find(name); was != before.end() && was->second == now) continue;
+        // Only a file whose every record the clean run writes once is one of keys; a page repeats
+        // lines by its form.
+        const auto good = clean.find(name);
+        if (good == clean.end() || !Repeated(good->second).empty()) continue;
+        if (!Repeated(now).empty()) out.push_back("a record twice: " + name);
+    }
+    return out;
+}
+
 Snapshot WithoutScratchFiles(Snapshot snapshot) {
     std::erase_if(snapshot, [](const auto& file) {
         const std::string& name = file.first;
@@ -203,6 +252,21 @@ std::string_view ReportedEndText(std::string_view weekrunErr) {
 
 }  // namespace
 
+std::vector<std::string> CreatedUntold(const std::string& step, const Snapshot& before, const Snapshot& clean,
+                                       const Snapshot& after) {
+    std::vector<std::string> out;
+    for (const auto& [name, bytes] : WithoutScratchFiles(after)) {
+        if (Volatile(name) || IsMarkFile(name) || before.contains(name)) continue;
+        if (const auto good = clean.find(name); good != clean.end() && good->second == bytes) continue;
+        bool marked = false;
+        for (const MarkedButton& b : ButtonsOf(step))
+            marked = marked || ((b.outputs.empty() || std::regex_match(name, std::regex(b.outputs))) &&
+                                after.contains(std::string(common::MarkOf(b.mark).markFile)));
+        if (!marked) out.push_back("created, not a clean run's, no mark: " + name);
+    }
+    return out;
+}
+
 std::vector<std::string> MarksOfStep(const std::string& step) {
     std::vector<std::string> files;
     for (const MarkedButton& b : ButtonsOf(step)) files.emplace_back(common::MarkOf(b.mark).markFile);
@@ -226,8 +290,25 @@ std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, 
     for (std::size_t i = 0; i < notPlain; ++i)
         if (stands(buttons[i]))
             return "ended plain, and its mark stands: " + std::string(common::MarkOf(buttons[i].mark).markFile);
-    if (notPlain == buttons.size() || stands(buttons[notPlain])) return {};
-    // Not plain with no mark standing: only a run that could not set its mark, which wrote nothing.
+    if (notPlain == buttons.size()) return {};
+    const common::StepMark& mark = common::MarkOf(buttons[notPlain].mark);
+    const std::string markFile(mark.markFile);
+
+    if (const auto standing = after.find(markFile); standing != after.end()) {
+        // The words a mark opens with once its run ended with failures (common::EndStepMark).
+        if (standing->second.starts_with(std::string(mark.markText) + " ended with failures")) return {};
+        // A mark left saying that the run started: only where the run could not rewrite or remove
+        // it, which it logged naming the mark.
+        const auto log = [](const Snapshot& s) {
+            const auto it = s.find("ERRORLOG.txt");
+            return it == s.end() ? std::string() : it->second;
+        };
+        const std::string logged = log(after).substr(std::min(log(before).size(), log(after).size())) + err;
+        if (logged.find(markFile) != std::string::npos) return {};
+        return "ended not plain, and its mark does not say the run ended with failures (" + markFile +
+               "): " + standing->second.substr(0, standing->second.find('\r'));
+    }
+    // No mark standing: only a run that could not set its mark, says so, and wrote nothing.
     std::vector<std::string> wrote = Differences(before, after);
     if (const std::string& outputs = buttons[notPlain].outputs; !outputs.empty()) {
         const std::regex own(outputs);
@@ -236,9 +317,10 @@ std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, 
             return !std::regex_match(line.substr(2, line.find(" (") - 2), own);
         });
     }
-    if (wrote.empty()) return {};
-    return "ended not plain with no mark standing (" + std::string(common::MarkOf(buttons[notPlain].mark).markFile) +
-           "), and wrote:" + Joined(wrote, 4);
+    const bool notMarked = reported.find(markFile + "を作成できないため処理していません") != std::string_view::npos;
+    if (notMarked && wrote.empty()) return {};
+    return std::string(notMarked ? "its mark could not be set (" : "ended not plain with no mark standing (") + markFile +
+           ")" + (wrote.empty() ? std::string() : ", and wrote:" + Joined(wrote, 4));
 }
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t most) {

@@ -61,6 +61,22 @@ std::vector<std::string> Differences(const Snapshot& a, const Snapshot& b, bool 
 /// one line each ("emptied: <name>").
 std::vector<std::string> LostFiles(const Snapshot& before, const Snapshot& clean, const Snapshot& after);
 
+/// The records of a file as they end in CR LF (in LF where it has no CR LF at all); what follows
+/// the last line end, if anything, last.
+std::vector<std::string_view> Records(std::string_view bytes);
+
+/// The files a run of `step` that did not end plain created (in `after`, not in `before`; the
+/// volatile and scratch files aside) that are neither what the clean run left (`clean`) nor under
+/// a mark standing after it of the step's button that writes them: a file only a mark can tell
+/// from a whole one. One line each ("created, not a clean run's, no mark: <name>").
+std::vector<std::string> CreatedUntold(const std::string& step, const Snapshot& before, const Snapshot& clean,
+                                       const Snapshot& after);
+
+/// The files the run changed (from `before` to `after`, the volatile ones aside) that hold a record
+/// more than once where the clean run (`clean`) writes each of the file's records once: a record
+/// read twice and written back. One line each ("a record twice: <name>").
+std::vector<std::string> RepeatedRecordsWritten(const Snapshot& before, const Snapshot& clean, const Snapshot& after);
+
 /// The snapshot without the scratch files a rewrite writes before its rename ("<name>.partial",
 /// TEMPORARY), which a killed run leaves behind and no step reads.
 Snapshot WithoutScratchFiles(Snapshot snapshot);
@@ -87,11 +103,13 @@ bool LoggedFailure(const Snapshot& before, const Snapshot& after, const std::str
 std::vector<std::string> MarksOfStep(const std::string& step);
 
 /// Where a run of `step` that ended (from `before` to `after`, weekrun's error output `err`) has
-/// its end text and its marks disagree: it ended plain while a mark of the step stands, or not
-/// plain with none standing although it wrote something (a run that could not set its mark writes
-/// nothing). For the odds step, each of its two buttons as far as weekrun's report tells: the
-/// first end text that is not plain names its button, and those before it ended plain. "" when
-/// they agree, or the step has no mark.
+/// its end text and its marks disagree: it ended plain while a mark of the step stands; or not
+/// plain, and its mark does not stand saying that the run ended with failures. A mark that still
+/// says the run started agrees only where the run logged that the mark itself could not be
+/// rewritten or removed; no mark standing only where the end text says that the mark could not be
+/// set, and the run then wrote nothing. For the odds step, each of its two buttons as far as
+/// weekrun's report tells: the first end text that is not plain names its button, and those
+/// before it ended plain. "" when they agree, or the step has no mark.
 std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, const Snapshot& after,
                                const std::string& err);
 

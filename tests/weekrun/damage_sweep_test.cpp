@@ -1,12 +1,14 @@
 // Every input of every step damaged in turn, in every way a file breaks, on a tiny week: a run either
 // writes exactly what a run on the whole input writes and says so plainly, or tells the damage
-// (exit 1, the file named in ERRORLOG.txt, an end text that is not the plain one); its marks stand
-// exactly when its end text is not plain; and no file that held something is left empty, cut or
-// holding a record read shifted.
+// (exit 1, the file named in ERRORLOG.txt, an end text that is not the plain one); a file whose
+// every key stands twice is always told; its marks stand exactly when its end text is not plain,
+// saying that the run ended with failures, and after a fetch that told a failure and put files in
+// place the step reading them does not end plain; no file that held something is left empty, cut
+// or holding a record read shifted or twice; and what a told run created is the clean run's or
+// stands under its mark.
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -43,11 +45,16 @@ enum class Damage {
     LastLineEndRemoved,
     SeparatorsBlanked,
     NumberMadeALetter,
+    // Made on any file that ends in CR LF.
+    CutBetweenCrAndLf,
+    // Made on the files whose records hold each key once (KeyedOnce).
+    WrittenTwice,
 };
 constexpr std::array kDamages = {Damage::Emptied,          Damage::Removed,           Damage::Cut,
                                  Damage::LfLineEnds,       Damage::BytesAppended,     Damage::ByteInserted,
                                  Damage::RecordDuplicated, Damage::CutInsideALine,    Damage::LastLineEndRemoved,
-                                 Damage::SeparatorsBlanked, Damage::NumberMadeALetter};
+                                 Damage::SeparatorsBlanked, Damage::NumberMadeALetter, Damage::CutBetweenCrAndLf,
+                                 Damage::WrittenTwice};
 
 const char* NameOf(Damage d) {
     switch (d) {
@@ -62,6 +69,8 @@ const char* NameOf(Damage d) {
         case Damage::LastLineEndRemoved: return "its last CR LF removed";
         case Damage::SeparatorsBlanked: return "a line's separators blanked";
         case Damage::NumberMadeALetter: return "a number made a letter";
+        case Damage::CutBetweenCrAndLf: return "cut between its last CR and LF";
+        case Damage::WrittenTwice: return "written twice over";
     }
     return "?";
 }
@@ -69,24 +78,6 @@ const char* NameOf(Damage d) {
 // What the sweep inserts and appends: DEL is neither text nor a Shift-JIS trail byte, so where it
 // turns up in an output, damaged bytes were read as data.
 constexpr char kMarker = '\x7f';
-
-// The records of a file as they end in CR LF (in LF where it has no CR LF at all); what follows
-// the last line end, if anything, last.
-std::vector<std::string_view> Records(std::string_view bytes) {
-    const std::string_view end = bytes.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-    std::vector<std::string_view> out;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t next = bytes.find(end, at);
-        if (next == std::string_view::npos) {
-            out.push_back(bytes.substr(at));
-            break;
-        }
-        out.push_back(bytes.substr(at, next + end.size() - at));
-        at = next + end.size();
-    }
-    return out;
-}
 
 // The record length (line end included) when every record of the file ends in CR LF and all are
 // of one length; 0 otherwise (a text file of lines of any length, or a torn file).
@@ -103,6 +94,16 @@ std::size_t FixedLength(std::string_view bytes) {
 bool TextFile(const std::string& name) {
     static const std::regex pattern(
         "TEKICHU/([0-9]+(lupRCM|tekichu)|RACEIDYMDLKN)\\.txt|(KETTONUM|HAHAHANNUM)THISWEEKN\\.dat");
+    return std::regex_match(name, pattern);
+}
+
+// The files whose records hold each key once: the sorted race and runner files and their kept
+// copies, a day's reports by race, a horse's runs and expanded runs, and the key lists. A file
+// written twice over holds every key twice: damage that the program can know, and must tell.
+bool KeyedOnce(const std::string& name) {
+    static const std::regex pattern(
+        "(RA|SE)THISWEEKNNEWd?\\.dat|TEKICHU/[0-9]+(lupRCM|tekichu)\\.txt|UMAGOTOTHISWEEKN/[0-9]+\\.dat|"
+        "UMAGOTOEXTHISWEEKN/[0-9]+EX\\.dat|(KETTONUM|HAHAHANNUM)THISWEEKN\\.dat|TEKICHU/RACEIDYMDLKN\\.txt");
     return std::regex_match(name, pattern);
 }
 
@@ -229,6 +230,15 @@ Damaged DamageBytes(const std::string& name, const std::string& bytes, Damage d)
             out.bytes[lineAt + numbers[std::min<std::size_t>(2, numbers.size() - 1)]] = 'X';
             break;
         }
+        case Damage::CutBetweenCrAndLf:
+            // The last line's CR kept, its LF gone.
+            if (!bytes.ends_with("\r\n")) return kNotMade;
+            out.bytes.pop_back();
+            break;
+        case Damage::WrittenTwice:
+            if (!KeyedOnce(name) || bytes.empty()) return kNotMade;
+            out.bytes += bytes;
+            break;
     }
     return out;
 }
@@ -444,9 +454,20 @@ std::vector<std::string> ShiftedFiles(const Snapshot& original, const Snapshot& 
 }
 
 struct Tally {
-    int files = 0, runs = 0, identical = 0, told = 0, lost = 0, plainAfterFailure = 0, disagree = 0, excepted = 0,
-        endOnly = 0;
+    int files = 0, runs = 0, identical = 0, told = 0, silent = 0, lost = 0, plainAfterFailure = 0, disagree = 0,
+        excepted = 0, endOnly = 0;
 };
+
+// The fetches, each with the step that reads what it fetched.
+const std::map<std::string, std::string> kReaderOf = {
+    {"fetch", "structures"}, {"odds", "odds-tables"}, {"breaking-odds", "--odds-source 1 odds-tables"}};
+
+// True when a run changed a file besides the marks and the volatile ones.
+bool WroteOutputs(const Snapshot& start, const Snapshot& after) {
+    for (const std::string& line : Differences(start, after))
+        if (!line.ends_with(".mark") && line.find(".mark (") == std::string::npos) return true;
+    return false;
+}
 
 // Runs one step of weekrun on the folder; a step that hangs is stopped. Returns the exit status;
 // the error output is in `err`.
@@ -538,40 +559,65 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                         ++t.plainAfterFailure;
                         finding("plain after a logged failure");
                     }
-                    const std::string disagree = MarkAndEndDisagree(s.step, start, after, err);
+                    std::string disagree = MarkAndEndDisagree(s.step, start, after, err);
+                    // A fetch that told a failure and put files in place: its mark stands, and the
+                    // step that reads what it fetched does not end plain on them.
+                    if (const auto reader = kReaderOf.find(s.step);
+                        disagree.empty() && status == 1 && reader != kReaderOf.end() && WroteOutputs(start, after)) {
+                        std::string readerErr;
+                        Step(reader->second, readerErr);
+                        if (!EndedNotPlain(readerErr))
+                            disagree = reader->second + " ended plain on the files it put in place:" +
+                                       Joined(Differences(start, after), 4);
+                    }
                     EXPECT_TRUE(disagree.empty()) << disagree << "\n" << err;
                     if (!disagree.empty()) {
                         ++t.disagree;
                         finding("mark and end text disagree: " + disagree);
                     }
-                    if (exception) continue;
 
-                    if (status == 0) {
-                        const std::vector<std::string> changed = Differences(expected, after);
-                        EXPECT_TRUE(changed.empty()) << "exit 0 but the outputs differ:" << Joined(changed) << "\n" << err;
-                        if (changed.empty()) ++t.identical;
-                        else finding("passed silently, outputs differ:" + Joined(changed, 3));
-                    } else if (status == 1) {
-                        const std::string log = after.contains("ERRORLOG.txt") ? after.at("ERRORLOG.txt") : std::string();
-                        const bool named = log.find(NameInLog(name)) != std::string::npos ||
-                                           (input.toldAsService && !log.empty());
-                        EXPECT_TRUE(named) << "told, but ERRORLOG.txt does not name " << NameInLog(name) << ":\n"
-                                           << log << err;
-                        if (named && !plainAfterFailure) ++t.told;
-                        if (!named) finding(log.empty() ? "exit 1 with nothing logged" : "told without naming the file");
+                    // A file a told run created is the clean run's, or stands under its mark.
+                    std::vector<std::string> lost;
+                    if (status != 0) lost = CreatedUntold(s.step, start, clean, after);
+                    if (!exception) {
+                        if (status == 0) {
+                            const std::vector<std::string> changed = Differences(expected, after);
+                            EXPECT_TRUE(changed.empty()) << "exit 0 but the outputs differ:" << Joined(changed) << "\n" << err;
+                            // A file written twice over holds each key twice: that is told, whatever
+                            // the step made of it.
+                            const bool mustTell = d == Damage::WrittenTwice;
+                            EXPECT_FALSE(mustTell) << "exit 0 on a file whose every key stands twice\n" << err;
+                            if (changed.empty() && !mustTell) {
+                                ++t.identical;
+                            } else {
+                                ++t.silent;
+                                finding(changed.empty() ? "passed silently on a file holding every key twice"
+                                                        : "passed silently, outputs differ:" + Joined(changed, 3));
+                            }
+                        } else if (status == 1) {
+                            const std::string log = after.contains("ERRORLOG.txt") ? after.at("ERRORLOG.txt") : std::string();
+                            const bool named = log.find(NameInLog(name)) != std::string::npos ||
+                                               (input.toldAsService && !log.empty());
+                            EXPECT_TRUE(named) << "told, but ERRORLOG.txt does not name " << NameInLog(name) << ":\n"
+                                               << log << err;
+                            if (named && !plainAfterFailure) ++t.told;
+                            if (!named) finding(log.empty() ? "exit 1 with nothing logged" : "told without naming the file");
+                        }
+
+                        // Nothing that held something is left empty, cut, holding a record read
+                        // shifted or a record read twice; the damaged file itself may stay as it was
+                        // damaged.
+                        Snapshot held = before;
+                        const auto now = after.find(name);
+                        const auto fine = expected.find(name);
+                        if (damaged.removed ? now == after.end()
+                                            : now != after.end() && (now->second == damaged.bytes ||
+                                                                     (fine != expected.end() && now->second == fine->second)))
+                            held.erase(name);
+                        for (std::string& line : LostFiles(held, clean, after)) lost.push_back(line);
+                        for (std::string& line : ShiftedFiles(before, start, clean, expected, after, name)) lost.push_back(line);
+                        for (std::string& line : RepeatedRecordsWritten(start, clean, after)) lost.push_back(line);
                     }
-
-                    // Nothing that held something is left empty, cut or holding a record read
-                    // shifted; the damaged file itself may stay as it was damaged.
-                    Snapshot held = before;
-                    const auto now = after.find(name);
-                    const auto fine = expected.find(name);
-                    if (damaged.removed ? now == after.end()
-                                        : now != after.end() && (now->second == damaged.bytes ||
-                                                                 (fine != expected.end() && now->second == fine->second)))
-                        held.erase(name);
-                    std::vector<std::string> lost = LostFiles(held, clean, after);
-                    for (std::string& line : ShiftedFiles(before, start, clean, expected, after, name)) lost.push_back(line);
                     EXPECT_TRUE(lost.empty()) << Joined(lost) << "\n" << err;
                     if (!lost.empty()) {
                         ++t.lost;
@@ -586,12 +632,14 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
     Tally all;
     for (const auto& [step, t] : tallies) {
         std::cout << "damage sweep: " << step << ": " << t.files << " files, " << t.runs << " runs, " << t.identical
-                  << " identical, " << t.told << " told, " << t.lost << " lost, " << t.plainAfterFailure
-                  << " plain after a logged failure, " << t.disagree << " mark and end text disagree, " << t.endOnly
+                  << " identical, " << t.told << " told, " << t.silent << " passed silently, " << t.lost << " lost, "
+                  << t.plainAfterFailure << " plain after a logged failure, " << t.disagree
+                  << " mark and end text disagree, " << t.endOnly
                   << " checked for how they ended only, " << t.excepted << " damages not made (may rightly be so)\n";
         all.runs += t.runs;
         all.identical += t.identical;
         all.told += t.told;
+        all.silent += t.silent;
         all.lost += t.lost;
         all.plainAfterFailure += t.plainAfterFailure;
         all.disagree += t.disagree;
@@ -601,7 +649,7 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
     for (const std::string& f : findings) std::cout << "damage sweep finding: " << f << '\n';
     std::cout << "damage sweep: " << tallies.size() << " steps, " << filesSwept.size() << " files, "
               << kDamages.size() << " damages, " << all.runs << " runs, " << all.identical << " identical, "
-              << all.told << " told, " << all.lost << " lost, " << all.plainAfterFailure << " plain after a logged failure, "
+              << all.told << " told, " << all.silent << " passed silently, " << all.lost << " lost, " << all.plainAfterFailure << " plain after a logged failure, "
               << all.disagree << " mark and end text disagree, " << all.endOnly << " checked for how they ended only\n";
 }
 

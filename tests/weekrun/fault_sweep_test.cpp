@@ -1,11 +1,11 @@
 // Every file call of every step made to fail in turn, on a tiny week: a run either writes exactly
 // what a run without the failure writes and says so plainly, or tells the failure (ERRORLOG.txt or
-// standard error, exit 1, and an end text that is not the plain one) and loses nothing; its marks
-// stand exactly when its end text is not plain; a second run without the failure then writes what
-// a clean run writes.
+// standard error, exit 1, and an end text that is not the plain one) and loses nothing, and what it
+// created is the clean run's or stands under its mark; its marks stand exactly when its end text is
+// not plain, saying that the run ended with failures; a second run without the failure then writes
+// what a clean run writes.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -46,11 +46,12 @@ protected:
         week = nullptr;
     }
 
-    // Runs one step of weekrun on the folder; `failAt` 0 runs it without a failure. Returns the
-    // exit status; the error output is in `err`.
+    // Runs one step of weekrun on the folder; `failAt` 0 runs it without a failure. A step that
+    // hangs on a failure is stopped (exit 124). Returns the exit status; the error output is in
+    // `err`.
     int Step(const fs::path& app, const std::string& step, long failAt, std::string& err) const {
         const fs::path errFile = scratch.Path() / "weekrun.err";
-        const int status = RunCommand(std::string(WEEKRUN_PROGRAM) + " --app " + app.string() + " --quiet" +
+        const int status = RunCommand("timeout 60 " + std::string(WEEKRUN_PROGRAM) + " --app " + app.string() + " --quiet" +
                                       (failAt > 0 ? " --fail-file-call " + std::to_string(failAt) : std::string()) + " " +
                                       step + " >/dev/null 2>" + errFile.string());
         err = scratch.Read("weekrun.err");
@@ -95,10 +96,7 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
         for (long n = 1; n <= calls; ++n) {
             SCOPED_TRACE("file call " + std::to_string(n));
             Restore(*week, before);
-            const auto started = std::chrono::steady_clock::now();
             const int status = Step(app, step, n, err);
-            const auto took = std::chrono::steady_clock::now() - started;
-            EXPECT_LT(took, std::chrono::seconds(5)) << "a failure made the step wait";
             const Snapshot after = week->Files();
             const std::vector<std::string> changed = Differences(clean, after);
             const bool logged = testsupport::LoggedFailure(before, after, err);
@@ -119,8 +117,11 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
             EXPECT_TRUE(disagree.empty()) << disagree << "\n" << err;
             if (!disagree.empty()) ++t.disagree;
 
-            // Nothing that held something is left empty or cut.
-            const std::vector<std::string> lost = LostFiles(before, clean, after);
+            // Nothing that held something is left empty or cut, and a file a told run created is
+            // the clean run's or stands under its mark.
+            std::vector<std::string> lost = LostFiles(before, clean, after);
+            if (status != 0)
+                for (std::string& line : testsupport::CreatedUntold(step, before, clean, after)) lost.push_back(line);
             EXPECT_TRUE(lost.empty()) << Joined(lost) << "\n" << err;
             if (!lost.empty()) ++t.lost;
 

@@ -16,6 +16,7 @@
 #include "batch_fixtures.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
+#include "support/week_snapshot.h"
 
 namespace {
 
@@ -237,15 +238,17 @@ TEST(WeeklyBatch, AMissingOrEmptyInputLeavesEveryRaceFileAsItWas) {
         ASSERT_EQ(folder.Read("RACE/202506070501.dat").size(), 3 * batchtest::kRhLength);
         std::filesystem::remove(folder / "ERRORLOG.txt");
         c.damage(folder);
-        std::map<std::string, std::string> before = folder.Files();
+        // The mark's time stamp is the run's own: what the mark says is compared, not when.
+        const std::map<std::string, std::string> before = testsupport::WithoutTimeStamps(folder.Files());
 
         testsupport::RecordingHost host;
         const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, {});
 
-        std::map<std::string, std::string> after = folder.Files();
+        std::map<std::string, std::string> after = testsupport::WithoutTimeStamps(folder.Files());
         const std::string log = after["ERRORLOG.txt"];
         after.erase("ERRORLOG.txt");
         EXPECT_THAT(ChangedFiles(before, after), IsEmpty());
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyBatch), common::MarkState::Failed);
         EXPECT_EQ(folder.Read("RACE/202506070501.dat").size(), 3 * batchtest::kRhLength);
         EXPECT_THAT(log, HasSubstr(c.logged));
         EXPECT_TRUE(batch.InputsMissing);
