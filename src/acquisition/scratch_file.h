@@ -128,8 +128,9 @@ private:
     std::optional<Appender> file_;
 };
 
-/// The note a fetch's failure text gets for the damaged records it passed over (records::
-/// DamagedRecordsPart in common::PassedOverNote); "" for none.
-std::string DamagedNote(std::int64_t damaged);
+/// The note a fetch's failure text gets (common::PassedOverNote): that its mark could not be set,
+/// so that it kept the old files, and the damaged records it passed over
+/// (records::DamagedRecordsPart); "" for neither.
+std::string FetchFailureNote(const common::StepEnd& end, std::int64_t damaged);
 
 }  // namespace acquisition

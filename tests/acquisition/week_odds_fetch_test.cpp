@@ -486,13 +486,18 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
                 EXPECT_EQ(run.mark, common::MarkState::Unfinished);
                 continue;
             }
-            EXPECT_THAT(run.texts, ElementsAre(c.failedText));
-            EXPECT_EQ(run.summary.outcome, acquisition::WeekOddsOutcome::Failed);
-            EXPECT_FALSE(run.summary.PlainSuccess());
             // Only a failed rename leaves the other kinds with their new files, and the mark; the
-            // failed kind, and every kind after any other failure, keeps the last fetch's.
+            // failed kind, and every kind after any other failure, keeps the last fetch's. A mark
+            // that cannot be set is named, as the fetch then kept the old files without one.
             const std::int64_t failedRename = n - firstRename;  // index, or below 0
             const bool markCall = n < firstRename && n >= firstRename - markCalls;
+            const std::string markFile(common::MarkOf(c.trifecta ? common::MarkedStep::TrifectaFetch
+                                                                 : common::MarkedStep::OddsFetch).markFile);
+            EXPECT_THAT(run.texts, ElementsAre(markCall ? c.failedText + "（" + markFile +
+                                                              "を作成できないため処理していません。ERRORLOG.txtを確認して下さい。）"
+                                                        : c.failedText));
+            EXPECT_EQ(run.summary.outcome, acquisition::WeekOddsOutcome::Failed);
+            EXPECT_FALSE(run.summary.PlainSuccess());
             EXPECT_EQ(run.mark, markCall ? common::MarkState::None : common::MarkState::Failed);
             for (std::size_t i = 0; i < c.files.size(); ++i) {
                 const bool renamed = failedRename >= 0 && failedRename != static_cast<std::int64_t>(i);

@@ -587,7 +587,8 @@ TEST_F(WeeklyFetch, AFetchThatCannotSetItsMarkKeepsLastWeek) {
     EXPECT_THAT(ScratchLeft(), ElementsAre("WEEKLYFETCH.mark.partial"));  // the obstacle alone
     EXPECT_THAT(folder.Read("ERRORLOG.txt"),
                 HasSubstr("WEEKLYFETCH.mark could not be set (see above): the week files were kept"));
-    EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText);
+    EXPECT_EQ(host.Status(StatusBox::Text1),
+              std::string(kFailedText) + "（WEEKLYFETCH.markを作成できないため処理していません。ERRORLOG.txtを確認して下さい。）");
 }
 
 // A record file is written a block at a time: a block that cannot be written loses every record
