@@ -12,7 +12,6 @@
 #include "acquisition/race_cancellation.h"
 #include "acquisition/weekly_fetch.h"
 #include "batch_fixtures.h"
-#include "common/paths.h"
 #include "common/text_file.h"
 #include "dataservice/scripted_jvlink.h"
 #include "support/recording_host.h"
