@@ -201,6 +201,9 @@ void TLMF1THISWEEKNVK31::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!common::LongStepWorking()) instanceLock_.reset();
     QCoreApplication::quit();
+    // quit() gives up when a window will not close, as the expansion window will not while ④ or ⑤
+    // works in it: the loop is ended all the same, once that step returns to it.
+    if (common::LongStepWorking()) QCoreApplication::exit(0);
 }
 
 // "設定": the data service's own settings dialog.

@@ -91,7 +91,8 @@ void AppendWrittenFields(std::string& line, std::span<const Field> fields) {
 
 std::string UnreadableFieldReason(std::string_view file, int line) {
     return std::string(file) + " line " + std::to_string(line) +
-           ": a value that cannot be read (text after its closing quote, or no closing quote) is left empty";
+           ": a value that cannot be read (text after its closing quote, no closing quote, or a quote inside a bare "
+           "value) is left empty";
 }
 
 WrittenFieldReader::WrittenFieldReader(std::string content, FieldLines lines)
@@ -120,32 +121,33 @@ void WrittenFieldReader::LogUnreadableFields(std::string_view step, std::string_
 namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
-bool LineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The first of [p, end) that is `a`, a CR or an LF; `end` when none is. Eight bytes at a time:
-// the files hold many short fields, and a loop of one byte at a time pays a mispredicted branch
-// at the end of every one.
-const char* FindOrLineEnd(const char* p, const char* end, char a) {
+// The first of [p, end) that is one of `Stops`, a CR or an LF; `end` when none is. Eight bytes at
+// a time: the files hold many short fields, and a loop of one byte at a time pays a mispredicted
+// branch at the end of every one.
+template <char... Stops>
+const char* FindOrLineEnd(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
         // The high bit of every zero byte of `w`. A byte above the first zero byte may be marked
         // wrongly, so only the lowest mark counts.
         const auto zeros = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighs; };
-        const std::uint64_t wa = kOnes * static_cast<unsigned char>(a);
         for (; end - p >= 8; p += 8) {
             std::uint64_t w;
             std::memcpy(&w, p, 8);
-            const std::uint64_t found = zeros(w ^ wa) | zeros(w ^ (kOnes * '\r')) | zeros(w ^ (kOnes * '\n'));
+            const std::uint64_t found = (zeros(w ^ (kOnes * static_cast<unsigned char>(Stops))) | ...) |
+                                        zeros(w ^ (kOnes * '\r')) | zeros(w ^ (kOnes * '\n'));
             if (found != 0) return p + std::countr_zero(found) / 8;
         }
     }
-    while (p < end && *p != a && !LineEnd(*p)) ++p;
+    while (p < end && ((*p != Stops) && ...) && !IsLineEnd(*p)) ++p;
     return p;
 }
 
 // The first of [p, end) that is a comma or a line end; `end` when none is.
-const char* FieldEnd(const char* p, const char* end) { return FindOrLineEnd(p, end, ','); }
+const char* FieldEnd(const char* p, const char* end) { return FindOrLineEnd<','>(p, end); }
 
 }  // namespace
 
@@ -154,7 +156,7 @@ bool WrittenFieldReader::AtEnd() const {
     for (std::size_t i = pos_; i < size_; ++i) {
         const char c = content_[i];
         if (Blank(c)) continue;
-        if (!LineEnd(c)) return false;
+        if (!IsLineEnd(c)) return false;
         if (owed) return false;  // the line ends in an empty field
     }
     return !owed;
@@ -168,7 +170,7 @@ bool WrittenFieldReader::Next(std::string_view& value) {
     const char* p = begin + pos_;
     for (;;) {
         while (p < end && Blank(*p)) ++p;
-        if (p < end && !LineEnd(*p)) break;
+        if (p < end && !IsLineEnd(*p)) break;
         if (fieldOwed_ && lines_ == FieldLines::Records) {
             // "…,0," ends in an empty field; the line end stays for the next read.
             pos_ = static_cast<std::size_t>(p - begin);
@@ -192,33 +194,46 @@ bool WrittenFieldReader::Next(std::string_view& value) {
     std::string_view read;
     bool unreadable = false;
     if (*p == '"') {
-        const char* const close = FindOrLineEnd(p + 1, end, '"');
+        const char* const close = FindOrLineEnd<'"'>(p + 1, end);
         if (close < end && *close == '"') {
             read = std::string_view(p + 1, static_cast<std::size_t>(close - p - 1));
             p = close + 1;
             while (p < end && Blank(*p)) ++p;
-            unreadable = p < end && *p != ',' && !LineEnd(*p);
+            unreadable = p < end && *p != ',' && !IsLineEnd(*p);
         } else {
             ++p;
             unreadable = true;
         }
-        if (unreadable) {
-            // Text after the closing quote, or a quote the line never closes: this field is lost,
-            // and the next one starts after the next comma, where it was written.
-            read = {};
-            p = FieldEnd(p, end);
-        }
     } else {
-        const char* const stop = FieldEnd(p, end);
+        const char* const stop = FindOrLineEnd<',', '"'>(p, end);
+        // No writer puts a quote inside a bare value: one there is a line end that became another
+        // byte before a quoted value, or a separator lost.
+        unreadable = stop < end && *stop == '"';
         const char* last = stop;
         while (last > p && Blank(last[-1])) --last;
         read = std::string_view(p, static_cast<std::size_t>(last - p));
         p = stop;
     }
+    if (unreadable) {
+        // This field is lost, and the next one starts after the next comma, where it was written.
+        read = {};
+        p = FieldEnd(p, end);
+    }
     // A comma ends the field and owes the next one; a line end or the end of the content is left
-    // for the next read.
+    // for the next read. Spread over lines, a comma that only blanks follow before the line end
+    // owes nothing: the line ends there.
     fieldOwed_ = p < end && *p == ',';
-    if (fieldOwed_) ++p;
+    if (fieldOwed_) {
+        ++p;
+        if (lines_ == FieldLines::Spread) {
+            const char* next = p;
+            while (next < end && Blank(*next)) ++next;
+            if (next == end || IsLineEnd(*next)) {
+                fieldOwed_ = false;
+                p = next;
+            }
+        }
+    }
     pos_ = static_cast<std::size_t>(p - begin);
     unreadable_ = unreadable;
     fieldLine_ = line_ + lineOffset_;
@@ -231,12 +246,13 @@ bool WrittenFieldReader::Next(std::string_view& value) {
 }
 
 // The value read last was the last of its line.
-bool WrittenFieldReader::LineRead() const { return !fieldOwed_ && (pos_ == size_ || LineEnd(content_[pos_])); }
+bool WrittenFieldReader::LineRead() const { return !fieldOwed_ && (pos_ == size_ || IsLineEnd(content_[pos_])); }
 
-std::string_view WrittenFieldReader::LineEnding() const {
-    if (!LineRead() || pos_ == size_) return {};
-    const std::size_t length = content_[pos_] == '\r' && pos_ + 1 < size_ && content_[pos_ + 1] == '\n' ? 2 : 1;
-    return std::string_view(content_).substr(pos_, length);
+LineEnd WrittenFieldReader::EndOfLine() const {
+    if (pos_ >= size_) return LineEnd::Cut;
+    if (content_[pos_] == '\n' || (content_[pos_] == '\r' && pos_ + 1 < size_ && content_[pos_ + 1] == '\n'))
+        return LineEnd::Whole;
+    return AtEnd() ? LineEnd::Cut : LineEnd::LoneCr;
 }
 
 double WrittenFieldReader::NextNumber() {
@@ -264,15 +280,15 @@ bool WrittenLines::Next() {
     while (!reader_.LineRead() && reader_.Next(value)) values_.push_back(value);
     // The writer ends every line in CR LF. A last line without it, or with the CR only, is where
     // the file was cut; a lone CR before more lines is a cut line written after (a day file is
-    // appended to). A lone LF ends a line, as an editor may leave it.
-    const std::string_view ending = reader_.LineEnding();
-    if (ending.empty() || (ending == "\r" && reader_.AtEnd())) {
+    // appended to).
+    const LineEnd ending = reader_.EndOfLine();
+    if (ending == LineEnd::Cut) {
         cutLine_ = line_;
         Tell("the file ends inside this line (no CR LF after it): the line is not read");
         values_.clear();
         return false;
     }
-    if (ending == "\r") Tell("it ends in a CR without its LF: the line was cut");
+    if (ending == LineEnd::LoneCr) Tell("it ends in a CR without its LF: the line was cut");
     // The first value says what the line is (its tag, or the key of a list).
     if (kindUnreadable) Tell("its first value cannot be read: what the line holds is lost");
     if (tellLinesOfNothing_ && line_ > previous + 1)

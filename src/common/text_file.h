@@ -59,16 +59,23 @@ enum class FieldLines {
     /// "0" and "").
     Records,
     /// Values spread over lines in any mix of commas and line ends (the supplied model files): a
-    /// line end after a comma adds no value.
+    /// line end after a comma adds no value, and ends the line as a line end after a value does.
     Spread,
 };
+
+/// How a line ends, by the line rule of the program's files: whole with its CR LF (or a lone LF,
+/// as an editor may leave it); a lone CR with more values after it is a line whose LF was lost or
+/// became another byte, which the next value then starts with; a last line without its CR LF, or
+/// with its CR only, is where the file was cut.
+enum class LineEnd { Whole, LoneCr, Cut };
 
 /// Reads written-field values one by one across lines, as they were written: a value is a
 /// quoted text (quotes removed) or the bare text up to the next comma or line end; a read that
 /// asks for more values than a line holds goes on into the next line. Lines holding nothing are
 /// passed over. A field that cannot be read (something other than blanks between its closing
-/// quote and the next comma or line end, or a quote that the line never closes) reads as an
-/// empty text and moves no other field.
+/// quote and the next comma or line end, a quote that the line never closes, or a quote inside a
+/// bare value, which no writer of these files leaves) reads as an empty text and moves no other
+/// field.
 class WrittenFieldReader {
 public:
     explicit WrittenFieldReader(std::string content, FieldLines lines = FieldLines::Records);
@@ -101,9 +108,9 @@ public:
     int UnreadableFields() const { return unreadableFields_; }
     /// Whether the value read last was the last of its line.
     bool LineRead() const;
-    /// The line end after the value read last when it was the last of its line: CR LF, a lone CR
-    /// or a lone LF; "" when it ended the content, or was not the last of its line.
-    std::string_view LineEnding() const;
+    /// How the line of the value read last ends, when that value was the last of its line
+    /// (LineRead).
+    LineEnd EndOfLine() const;
 
     /// From now on every value that cannot be read is logged under `step`, naming `file` and the
     /// line; `firstLine` is the file's line number of the content's first line.

@@ -49,6 +49,10 @@ public:
         std::string value;
         if (!in_.Next(value)) Fail("model file ends before its last value");
         if (in_.Unreadable()) Fail("model file holds a value it cannot read on line " + std::to_string(in_.Line()));
+        // The files keep the line rule of the program's own: a lone CR before more values is a
+        // line end damaged, and the byte that took the LF's place would open the next value.
+        if (in_.LineRead() && in_.EndOfLine() == common::LineEnd::LoneCr)
+            Fail("model file line " + std::to_string(in_.Line()) + " ends in a CR without its LF");
         return value;
     }
     double Number() {

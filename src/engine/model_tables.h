@@ -41,7 +41,9 @@ std::vector<ModelFile> ModelFilesOf(Surface surface);
 
 /// A model file that is missing, cannot be read, ends before its last value or holds values after
 /// it (a list longer or shorter than its category counts say), holds a value that is not a number
-/// where one is needed, or a category count outside 0 to 6000. The message names the file.
+/// where one is needed or that cannot be read (a quote inside a bare value among them), a line
+/// ending in a lone CR before more values, or a category count outside 0 to 6000. The message
+/// names the file.
 class ModelFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "common/long_step.h"
 #include "common/paths.h"
 #include "dataservice/scripted_jvlink.h"
+#include "engine/expansion_window.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -358,6 +360,47 @@ TEST(MainMenuWindow, ClosedDuringTheWeeklyFetchItEndsTheProgramWhenTheFetchRetur
     }
     EXPECT_FALSE(folder.Exists("TALMOR7.lock"));
     EXPECT_EQ(common::InstanceLock(lockFile).TryLock(), Result::Held);
+}
+
+// Closed while ⑤ computes in the expansion window, the program ends once ⑤ has returned, as it does
+// for a step of the main menu: the expansion window, which keeps itself open while its step works,
+// does not hold the program (and the folder) until its own button is pressed.
+TEST(MainMenuWindow, ClosedDuringTheComputationItEndsTheProgramWhenTheComputationReturns) {
+    using Result = common::InstanceLock::Result;
+    testsupport::TempAppFolder folder;
+    folder.Write("OPTION1N/KYOSOBA.dat", "weights");
+    const std::filesystem::path lockFile = folder / std::string(common::kInstanceLockFile);
+    bool working = false, closed = false, heldWhileComputing = false, computationReturned = false;
+    QPointer<engine::TALMOR7EXPDTHISWEEKNVK31> expansion;
+    {
+        auto lock = std::make_unique<common::InstanceLock>(lockFile);
+        ASSERT_EQ(lock->TryLock(), Result::Held);
+        Window window(Window::Interaction::Recorded);
+        window.HoldInstanceLock(std::move(lock));
+        window.show();
+        window.findChild<QPushButton*>("Command6")->click();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<engine::TALMOR7EXPDTHISWEEKNVK31*>(w)) expansion = e;
+        ASSERT_FALSE(expansion.isNull());
+        QTimer::singleShot(0, &window, [&] {
+            // Runs at the first events ⑤ lets through.
+            QTimer::singleShot(0, &window, [&] {
+                working = engine::TALMOR7EXPDTHISWEEKNVK31::Working();
+                closed = window.close();
+                heldWhileComputing = common::InstanceLock(lockFile).TryLock() == Result::HeldByAnother;
+            });
+            expansion->findChild<QPushButton*>("Command1")->click();
+            computationReturned = true;
+        });
+        EXPECT_EQ(RunEventLoop(), 0) << "the event loop ran on after the computation returned";
+        EXPECT_TRUE(computationReturned);
+        EXPECT_TRUE(working) << "closed before the computation worked";
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(heldWhileComputing) << "the folder was free while the computation still worked";
+    }
+    EXPECT_FALSE(folder.Exists("TALMOR7.lock"));
+    EXPECT_EQ(common::InstanceLock(lockFile).TryLock(), Result::Held);
+    delete expansion.data();
 }
 
 TEST(MainMenuWindowDeathTest, ClickingTheLogoEndsTheProgramAtOnce) {

@@ -102,6 +102,8 @@ TEST(WrittenFields, ReaderKeepsEveryFieldInItsPlace) {
         {"no line end at the end", "\"a\",1\r\n\"b\",", {{"a", "1"}, {"b", ""}}, {}},
         {"a quote the line never closes", "\"a,1\r\n2,\"b\r\n3\r\n", {{"", "1"}, {"2", ""}, {"3"}}, {1, 2}},
         {"a text after the quote at the end", "1,\"a\"b", {{"1", ""}}, {1}},
+        // A line end that became another byte before a quoted value, or its opening quote lost.
+        {"a quote inside a bare value", "1,~\"a\",2\r\nb\"\r\n\"c\"\r\n", {{"1", "", "2"}, {""}, {"c"}}, {1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,10 +241,13 @@ public:
             }
         } else {
             std::size_t end = pos_;
-            while (end < content_.size() && content_[end] != ',' && !AtLineEnd(end)) ++end;
+            while (end < content_.size() && content_[end] != ',' && !AtLineEnd(end)) {
+                if (content_[end] == '"') unreadable_ = true;
+                ++end;
+            }
             std::size_t last = end;
             while (last > pos_ && Blank(content_[last - 1])) --last;
-            value = std::string_view(content_).substr(pos_, last - pos_);
+            if (!unreadable_) value = std::string_view(content_).substr(pos_, last - pos_);
             pos_ = end;
         }
         if (pos_ < content_.size() && content_[pos_] == ',') {
@@ -400,7 +405,7 @@ TEST(WrittenLines, LinesAreReadBoundAndDamageIsTold) {
         {"cut inside a quoted value", "\"a\",1\r\n\"b\",\"2", 2, 2, {{"a", "1"}}, "x.txt line 2: the file ends inside this line"},
         {"a line of fewer values", "\"a\",1\r\n\"b\"\r\n\"c\",3\r\n", 2, 2, {{"a", "1"}, {"b"}, {"c", "3"}},
          "x.txt line 2: a \"k\" line holds 1 value where it is written with 2: values are lost"},
-        {"a line that runs into the next", "\"a\",1  \"b\",2\r\n", 2, 2, {{"a", "1  \"b\"", "2"}},
+        {"a line that runs into the next", "\"a\",1  \"b\",2\r\n", 2, 2, {{"a", "", "2"}},
          "x.txt line 1: a \"k\" line holds 3 values where it is written with 2: it runs into the next line"},
         {"separators blanked", "\"a\" \"1\"\r\n", 2, 2, {{""}},
          "x.txt line 1: its first value cannot be read: what the line holds is lost"},

@@ -486,6 +486,14 @@ TEST_F(Computation, DamagedInputsAreNamedAndWhatTheyMakeIsKept) {
         {"horse file empty", [](auto& f) { f.Write("UMTHISWEEKNNEW.dat", ""); }, "UMTHISWEEKNNEW.dat", false, true},
         {"a run repeated", [&](auto& f) { f.Write("UMAGOTOTHISWEEKN/2016100001.dat", runs + runs); },
          "UMAGOTOTHISWEEKN/2016100001.dat record 2: the same run as record 1: passed over", false, false},
+        // The model of that surface is not read: its runs are not predicted.
+        {"a model file that lost the LF of a CR LF",
+         [](auto& f) {
+             const std::string name = "OPTION1N/" + engine::ModelFileName(Surface::Dirt, engine::ModelFile::TotalData);
+             std::string content = f.Read(name);
+             f.Write(name, content.erase(content.find("\r\n") + 1, 1));
+         },
+         "model Dirt: model file line 1 ends in a CR without its LF", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -234,6 +234,72 @@ TEST(ModelTables, BrokenFilesFailNamingTheFile) {
     }
 }
 
+// Bytes damaged where the values of a file meet: a file whose line ends or quotes were damaged
+// fails naming the file, though its count of values still fits.
+TEST(ModelTables, DamagedLineEndsAndQuotesFailNamingTheFile) {
+    struct Case {
+        const char* what;
+        ModelFile file;
+        std::string from, to;  // the first `from` of the file becomes `to`
+        const char* reason;
+    };
+    const std::string lineEnd = "ends in a CR without its LF";
+    const std::string unreadable = "holds a value it cannot read";
+    const Case cases[] = {
+        // The label after it would read as ~"84         ", quotes and all, and match no run.
+        {"an LF after a CR became another byte", ModelFile::ItemCategory, "\r\n", "\r~", lineEnd.c_str()},
+        {"an LF lost between labels", ModelFile::ItemCategory, "\r\n", "\r", lineEnd.c_str()},
+        {"an LF lost after a comma", ModelFile::ItemCategory, ",\r\n", ",\r", lineEnd.c_str()},
+        {"an LF lost between weights", ModelFile::PaceWeightData, "\r\n", "\r", lineEnd.c_str()},
+        {"a label's opening quote lost", ModelFile::ItemCategory, "\"I5\"", "I5\"", unreadable.c_str()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempAppFolder dir;
+        Model().Write(dir, Surface::Siba);
+        const std::string name = "OPTION1N/" + engine::ModelFileName(Surface::Siba, c.file);
+        std::string content = dir.Read(name);
+        const std::size_t at = content.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        dir.Write(name, content.replace(at, c.from.size(), c.to));
+        try {
+            engine::LoadModelTables(Surface::Siba, ModelScope::Weights);
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ModelFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(engine::ModelFileName(Surface::Siba, c.file)), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Line ends an editor may leave, a last value without its line end and a comma at a line end
+// are no damage: the tables read the same.
+TEST(ModelTables, LineEndsThatAreNoDamageReadTheSame) {
+    testsupport::TempAppFolder dir;
+    Model().Write(dir, Surface::Dirt);
+    const auto sound = engine::LoadModelTables(Surface::Dirt, ModelScope::Weights);
+    const auto rewrite = [&](ModelFile file, const std::function<std::string(std::string)>& change) {
+        const std::string name = "OPTION1N/" + engine::ModelFileName(Surface::Dirt, file);
+        dir.Write(name, change(dir.Read(name)));
+    };
+    rewrite(ModelFile::ItemCategory, [](std::string s) {  // lone LFs
+        for (std::size_t at; (at = s.find("\r\n")) != std::string::npos;) s.erase(at, 1);
+        return s;
+    });
+    rewrite(ModelFile::AgariWeightData, [](std::string s) { return s.substr(0, s.size() - 2); });  // no end
+    rewrite(ModelFile::PaceWeightData, [](std::string s) { return s.insert(s.size() - 2, ","); });
+    const auto read = engine::LoadModelTables(Surface::Dirt, ModelScope::Weights);
+    for (int k = 1; k <= 30; ++k) {
+        ASSERT_EQ(read.TotalData(k), sound.TotalData(k)) << k;
+        for (int j = 1; j <= read.TotalData(k); ++j) {
+            EXPECT_EQ(read.Label(j, k), sound.Label(j, k)) << j << " " << k;
+            EXPECT_EQ(read.Agari(j, k), sound.Agari(j, k)) << j << " " << k;
+            EXPECT_EQ(read.Pace(j, k), sound.Pace(j, k)) << j << " " << k;
+        }
+    }
+}
+
 TEST(ModelTables, MissingFilesFailOnlyTheScopeThatReadsThem) {
     testsupport::TempAppFolder dir;
     Model().Write(dir, Surface::Siba);
