@@ -23,11 +23,7 @@ constexpr std::string_view kStep = "FetchBreakingOdds";
 void FetchRace(dataservice::JVLink& link, common::Host& host, const std::string& raceId,
                OddsLineWriter& writer) {
     const int rc = link.JVInit(kBreakingOddsSid);
-    if (rc != dataservice::kRcOk) {
-        // Shown, and the connection goes on; logged too, so that the run does not end plain.
-        host.messageBox(std::string(kJVInitError) + std::to_string(rc));
-        common::LogError(kStep, "JVInit for the odds of " + raceId + ": RC=" + std::to_string(rc));
-    }
+    if (rc != dataservice::kRcOk) TellJVInitError(host, kStep, rc, "the odds of " + raceId);
     link.JVRTOpen(kBreakingOddsDataSpec, raceId);
     std::string buff(static_cast<std::size_t>(kReadBufferSize), '\0');
     int size = kReadBufferSize;

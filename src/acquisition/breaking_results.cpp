@@ -192,12 +192,7 @@ bool ReadDate(dataservice::JVLink& link, const std::string& date, BreakingFiles&
 bool FetchDate(dataservice::JVLink& link, common::Host& host, const std::string& date, BreakingFiles& files,
                std::string_view step) {
     const int init = link.JVInit(kBreakingResultsSid);
-    if (init != dataservice::kRcOk) {
-        // Shown, and the connection goes on; logged too, so that the run does not end plain.
-        host.messageBox(std::string(kJVInitError) + std::to_string(init));
-        common::LogError(step, "JVInit for " + std::string(kBreakingResultsDataSpec) + " " + date + ": RC=" +
-                                   std::to_string(init));
-    }
+    if (init != dataservice::kRcOk) TellJVInitError(host, step, init, std::string(kBreakingResultsDataSpec) + " " + date);
     CloseOnExit close(link);
     const int open = link.JVRTOpen(kBreakingResultsDataSpec, date);
     bool ok = true;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "common/error_log.h"
+#include "common/host.h"
 
 // Texts and limits shared by the data-service fetches. A return code follows the "RC=" texts
 // directly, as the data service returned it.
@@ -8,6 +12,14 @@ namespace acquisition {
 
 inline constexpr std::string_view kJVInitError = "JVInitエラー。RC=";
 inline constexpr std::string_view kJVOpenError = "JVOpenエラー。RC=";
+
+/// A JVInit that did not return 0: shown, and the connection goes on as it always has; logged
+/// under `step` with `what` was connected for, so that the run does not end plain.
+inline void TellJVInitError(common::Host& host, std::string_view step, int rc, std::string_view what) {
+    host.messageBox(std::string(kJVInitError) + std::to_string(rc));
+    const std::string connection = what.empty() ? std::string() : "for " + std::string(what) + ": ";
+    common::LogError(step, "JVInit " + connection + "RC=" + std::to_string(rc));
+}
 /// With a blank before RC, as the users have always seen it.
 inline constexpr std::string_view kJVReadError = "JVReadエラー。 RC=";
 inline constexpr std::string_view kNoData = "該当するデータがありません。";

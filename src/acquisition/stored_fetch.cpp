@@ -70,11 +70,7 @@ bool ReadToEnd(DownloadStarter& starter, const StoredFetch& fetch, OpenArgs& arg
 bool RunStoredFetch(DownloadStarter& starter, const ProgressRunner& runProgress, const StoredFetch& fetch,
                     const std::function<void(std::string_view record, std::string_view fileName)>& keep) {
     common::Host& host = starter.host;
-    if (const int rc = starter.JVLink1.JVInit(fetch.sid); rc != dataservice::kRcOk) {
-        // Shown, and the fetch goes on; logged too, so that the run does not end plain.
-        host.messageBox(std::string(kJVInitError) + std::to_string(rc));
-        common::LogError(fetch.step, "JVInit RC=" + std::to_string(rc));
-    }
+    if (const int rc = starter.JVLink1.JVInit(fetch.sid); rc != dataservice::kRcOk) TellJVInitError(host, fetch.step, rc, "");
 
     OpenArgs args;
     if (const int rc = Open(starter, fetch, args); rc < 0) {

@@ -38,11 +38,7 @@ void FetchWinOddsOfRace(dataservice::JVLink& link, common::Host& host, const std
                         WinOddsFetchSummary& s) {
     ++s.connections;
     const int init = link.JVInit(acquisition::kBreakingResultsSid);
-    if (init != dataservice::kRcOk) {
-        // Shown, and the connection goes on; logged too, so that the run does not end plain.
-        host.messageBox(std::string(acquisition::kJVInitError) + std::to_string(init));
-        common::LogError(kBreakingPayoutsStep, "JVInit for the odds of " + raceId + ": RC=" + std::to_string(init));
-    }
+    if (init != dataservice::kRcOk) acquisition::TellJVInitError(host, kBreakingPayoutsStep, init, "the odds of " + raceId);
     link.JVRTOpen(acquisition::kBreakingOddsDataSpec, raceId);
     std::string buff(static_cast<std::size_t>(acquisition::kReadBufferSize), '\0');
     int size = acquisition::kReadBufferSize;
