@@ -485,7 +485,7 @@ TEST_F(Computation, DamagedInputsAreNamedAndWhatTheyMakeIsKept) {
          "RATHISWEEKNNEW.dat is missing", false, true},
         {"horse file empty", [](auto& f) { f.Write("UMTHISWEEKNNEW.dat", ""); }, "UMTHISWEEKNNEW.dat", false, true},
         {"a run repeated", [&](auto& f) { f.Write("UMAGOTOTHISWEEKN/2016100001.dat", runs + runs); },
-         "UMAGOTOTHISWEEKN/2016100001.dat record 2: the same run as record 1: passed over", false, false},
+         "UMAGOTOTHISWEEKN/2016100001.dat record 2: the same run as record 1 stands a second time: passed over", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

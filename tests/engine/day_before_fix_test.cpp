@@ -198,7 +198,8 @@ TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
         {"a byte inserted", inserted, "record 2: "},
         {"LF line ends", races.substr(0, 2542) + "\n" + RaceRecord("1", kRace3, "234"), "record 2: "},
         {"a race record written twice", races + RaceRecord("1", kRace1, "234"),
-         "record 3: the same race record stands again: passed over"},
+         "record 3: the same race as record 1 stands a second time: passed over"},
+        {"written twice over", races + races, "record 4: the same race as record 2 stands a second time: passed over"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
