@@ -294,7 +294,7 @@ DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControl
     summary.end.clean = run.Finish();
 
     if (controls.setText1) controls.setText1(DayBeforeFixEndText(summary));
-    if (summary.failures > 0) host.messageBox(kDayBeforeFixIncomplete);
+    if (!summary.end.clean) host.messageBox(kDayBeforeFixIncomplete);
     return summary;
 }
 
