@@ -177,18 +177,25 @@ std::int64_t RebuildWorkingCopy(std::string_view fullName, std::string_view work
     std::error_code ec;
     if (!fs::is_regular_file(fullPath, ec))
         throw std::runtime_error(fullPath.string() + " is missing: " + std::string(workingName) + " is left as it is");
+    // The marking found the full copy it held whole and each key once; read here, it is checked.
+    const bool checked = fullHeld.held;
     HeldRecords full = HeldRecords::Take(fullHeld, fullPath, length);
     if (full.records.empty()) {
         if (common::KeepOutput(kStep, common::AppPath(workingName), fullPath)) ++outputsKept;
         return -1;
     }
     HeldRecords kept;
-    const std::int64_t fullDamaged = ForEachOnceRecord<L>(fullPath, full, [&](std::int64_t, std::string_view record) {
+    const auto keep = [&](std::int64_t, std::string_view record) {
         // (A zero byte there, read as a blank, is neither.)
         const std::string_view kind = RecordView<L>(record).Get(records::kDataKubun<L>);
         if (kind == "1" || kind == "9") return;
         kept.records.push_back(record);
-    });
+    };
+    std::int64_t fullDamaged = 0;
+    if (checked)
+        for (const std::string_view record : full.records) keep(0, record);
+    else
+        fullDamaged = ForEachOnceRecord<L>(fullPath, full, keep);
     damaged += fullDamaged;
     if (fullDamaged > 0) {
         common::LogError(kStep, std::string(workingName) + " left as it was: " + fullPath.filename().string() +

@@ -3,11 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "records/fields.h"
@@ -20,34 +19,43 @@
 // and the record holding it is never read as data.
 namespace records {
 
-/// The keys met so far in one file, to find the one that stands a second time.
+/// The keys met so far in one file, to find the one that stands a second time. The keys are held
+/// in one open table, a power of two of slots at most half full: a week's runner file has some
+/// hundred thousand records, and a node or a copy of its own for each would cost more than the
+/// reading.
 class RepeatedKeys {
 public:
     /// Room for `keys` keys at once.
-    explicit RepeatedKeys(std::size_t keys = 0) { first_.reserve(keys); }
+    explicit RepeatedKeys(std::size_t keys = 0);
 
-    /// Where `key` stood first (the number of its record or line), or 0 when it is new to the file.
-    /// A new key is kept as a view: its bytes must outlive this object (a record of a file read
-    /// whole, a value of a reader still open).
-    std::int64_t Earlier(std::int64_t n, std::string_view key) {
-        const auto [at, added] = first_.try_emplace(key, n);
-        return added ? 0 : at->second;
-    }
+    /// Where `key` stood first (the number, from 1, of its record or line), or 0 when it is new to
+    /// the file. A new key is kept as a view: its bytes must outlive this object (a record of a
+    /// file read whole, a value of a reader still open).
+    std::int64_t Earlier(std::int64_t n, std::string_view key) { return Meet(n, key, false); }
 
     /// The same for a key made from a record's fields, not lying in bytes that stay: a new one is
     /// kept as a copy.
-    std::int64_t EarlierMade(std::int64_t n, std::string_view key);
+    std::int64_t EarlierMade(std::int64_t n, std::string_view key) { return Meet(n, key, true); }
 
 private:
-    // The first 40 bytes say which record it is (kind, data kind, date made, race and, in a run,
-    // the horse), so a record used whole as its key is hashed without reading hundreds of bytes.
-    struct HeadHash {
-        std::size_t operator()(std::string_view key) const noexcept {
-            return std::hash<std::string_view>{}(key.substr(0, 40));
-        }
+    struct Slot {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::size_t hash = 0;
+        std::int64_t n = 0;  // 0: the slot is free
     };
-    std::deque<std::string> made_;  // a deque: growing it moves none of the copies the map views
-    std::unordered_map<std::string_view, std::int64_t, HeadHash> first_;
+
+    std::int64_t Meet(std::int64_t n, std::string_view key, bool copy);
+    void Grow();
+    // A copy of a made key, in blocks that never move.
+    std::string_view Keep(std::string_view key);
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;       // where the next copy goes in the last block
+    std::size_t blockLeft_ = 0;  // bytes left there
 };
 
 /// Why a record or line is damage when its key stood before: "the same <what> as <unit>
@@ -101,6 +109,12 @@ private:
 
 /// The sort keys of structure building: the fields each joins, fixed-width. Kaiji and Nichiji are
 /// in none of them; DataKubun is, so every data kind of a race stays.
+inline constexpr std::array<Ref<LayoutRA>, 5> kRaceSortFields = {kYear<LayoutRA>, kMonthDay<LayoutRA>,
+                                                                kDataKubun<LayoutRA>, kJyoCD<LayoutRA>,
+                                                                kRaceNum<LayoutRA>};
+inline constexpr std::array<Ref<LayoutSE>, 7> kRunnerSortFields = {
+    kYear<LayoutSE>,    kMonthDay<LayoutSE>, kDataKubun<LayoutSE>, kJyoCD<LayoutSE>,
+    kRaceNum<LayoutSE>, se::Umaban,          se::KettoNum};
 std::array<std::string_view, 5> RaceSortKey(RecordView<LayoutRA> ra);
 std::array<std::string_view, 7> RunnerSortKey(RecordView<LayoutSE> se);
 

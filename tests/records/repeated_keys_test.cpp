@@ -40,6 +40,13 @@ TEST(RepeatedKeys, AKeyMetAgainAnywhereGivesWhereItStoodFirst) {
     EXPECT_EQ(made.EarlierMade(2, buffer), 0);
     buffer = "key one";
     EXPECT_EQ(made.EarlierMade(3, buffer), 1);
+
+    // Many made keys, and one larger than the blocks the copies are kept in, stay whole.
+    records::RepeatedKeys many;
+    const auto keyOf = [](int i) { return "runner key " + std::to_string(1000000 + i) + " of the week"; };
+    const std::string large(100000, 'k');
+    for (int i = 1; i <= 20000; ++i) ASSERT_EQ(many.EarlierMade(i, i == 5000 ? large : keyOf(i)), 0) << i;
+    for (int i = 1; i <= 20000; ++i) ASSERT_EQ(many.EarlierMade(20000 + i, i == 5000 ? large : keyOf(i)), i) << i;
 }
 
 // Whole records as their keys: records that share their first 40 bytes but differ after them are
