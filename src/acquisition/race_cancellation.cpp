@@ -22,6 +22,7 @@
 #include "records/decoders.h"
 #include "records/fields.h"
 #include "records/record_check.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 
 namespace acquisition {
@@ -63,21 +64,6 @@ const std::string& MatchKeyOf(std::string_view record, std::string& key) {
     return key;
 }
 
-// The key a record of the full copy stands once under: its race (and the runner's horse number
-// and horse), its date and its data kind, finer than the structure step's, which keeps one record
-// of each. A "9" record has none: the marking writes a called-off race's "9" record over every
-// record of the race.
-template <class L>
-bool OnceKeyOf(std::string_view record, std::string& key) {
-    const RecordView<L> view(record);
-    if (view.Get(records::kDataKubun<L>) == "9") return false;
-    MatchKeyOf<L>(record, key);
-    key.append(view.Get(records::kMonthDay<L>));
-    key.append(view.Get(records::kDataKubun<L>));
-    if constexpr (std::is_same_v<L, LayoutSE>) key.append(view.Get(records::se::KettoNum));
-    return true;
-}
-
 // A record file's content handed from one part of the run to the next so that each file is read
 // once: its whole records as views into the files read whole they come from (a marked record comes
 // from the breaking file), and a torn tail. Nothing is copied after the read: a week's runner file
@@ -116,6 +102,24 @@ struct HeldRecords {
     }
 };
 
+// Calls visit(n, record) for every record of a full copy that is whole and holds its key once
+// (records::SortedKeyIn): the structure step writes each race, and each runner of a race, once,
+// so one met again was copied into the file. The damaged and the repeated records are passed over
+// and logged; returns how many.
+template <class L, class Visit>
+std::int64_t ForEachOnceRecord(const fs::path& path, const HeldRecords& file, Visit&& visit) {
+    constexpr std::size_t length = static_cast<std::size_t>(records::kLength<L>);
+    records::RecordRepeats repeats(kStep, path, std::is_same_v<L, LayoutSE> ? "runner" : "race", file.records.size());
+    records::SortedKeyBuffer key;
+    const std::int64_t damaged = records::ForEachSoundRecord<L>(
+        kStep, path, file.records, file.records.size() * length + file.tail.size(),
+        [&](std::int64_t n, std::string_view record) {
+            if (!repeats.RepeatedMade(n, records::SortedKeyIn<L>(record, key))) visit(n, record);
+        });
+    repeats.Finish();
+    return damaged + repeats.Count();
+}
+
 // Writes every "9" record of the breaking file over each record of the full copy with the same
 // match key; the full copy keeps its length. Returns the records overwritten; `fullHeld` holds the
 // full copy when it was read.
@@ -139,9 +143,9 @@ std::int64_t MarkCancelled(std::string_view breakingName, std::string_view fullN
 
     const fs::path fullPath = common::AppPath(fullName);
     HeldRecords full;
-    const std::string_view fullBytes = full.Load(fullPath, length);
+    full.Load(fullPath, length);
     std::int64_t marked = 0;
-    const std::int64_t fullDamaged = records::ForEachSoundRecord<L>(kStep, fullPath, fullBytes, [&](std::int64_t n, std::string_view record) {
+    const std::int64_t fullDamaged = ForEachOnceRecord<L>(fullPath, full, [&](std::int64_t n, std::string_view record) {
         const auto found = cancelled.find(MatchKeyOf<L>(record, key));
         if (found == cancelled.end()) return;
         // Every record of the race, not only the first: the full copy holds one per data kind,
@@ -173,37 +177,27 @@ std::int64_t RebuildWorkingCopy(std::string_view fullName, std::string_view work
     std::error_code ec;
     if (!fs::is_regular_file(fullPath, ec))
         throw std::runtime_error(fullPath.string() + " is missing: " + std::string(workingName) + " is left as it is");
+    // The marking found the full copy it held whole and each key once; read here, it is checked.
+    const bool checked = fullHeld.held;
     HeldRecords full = HeldRecords::Take(fullHeld, fullPath, length);
     if (full.records.empty()) {
         if (common::KeepOutput(kStep, common::AppPath(workingName), fullPath)) ++outputsKept;
         return -1;
     }
     HeldRecords kept;
-    // The structure step writes the full copy sorted, each key once: a record of the key of the one
-    // before it is a copy, not what that step wrote.
-    std::string key;
-    std::string previousKey;
-    std::int64_t previous = 0;  // its record number, 0 for none
-    std::int64_t repeated = 0;
-    const std::int64_t fullDamaged = records::ForEachSoundRecord<L>(kStep, fullPath, full.records, full.records.size() * length + full.tail.size(), [&](std::int64_t n, std::string_view record) {
-        if (OnceKeyOf<L>(record, key)) {
-            if (previous > 0 && key == previousKey) {
-                ++repeated;
-                common::LogError(kStep, fullPath.string() + " record " + std::to_string(n) + ": the same " +
-                                            (std::is_same_v<L, LayoutSE> ? "runner" : "race") + " as record " +
-                                            std::to_string(previous) + " stands a second time: passed over");
-                return;
-            }
-            previousKey.swap(key);
-            previous = n;
-        }
+    const auto keep = [&](std::int64_t, std::string_view record) {
         // (A zero byte there, read as a blank, is neither.)
         const std::string_view kind = RecordView<L>(record).Get(records::kDataKubun<L>);
         if (kind == "1" || kind == "9") return;
         kept.records.push_back(record);
-    });
-    damaged += fullDamaged + repeated;
-    if (fullDamaged + repeated > 0) {
+    };
+    std::int64_t fullDamaged = 0;
+    if (checked)
+        for (const std::string_view record : full.records) keep(0, record);
+    else
+        fullDamaged = ForEachOnceRecord<L>(fullPath, full, keep);
+    damaged += fullDamaged;
+    if (fullDamaged > 0) {
         common::LogError(kStep, std::string(workingName) + " left as it was: " + fullPath.filename().string() +
                                     " is damaged, and the records after the damage would be lost");
         ++outputsKept;

@@ -94,8 +94,10 @@ std::string CancellationEndText(const CancellationSummary& summary);
 /// Each part is its own sub-step: a failure is logged and counted, the file it was rewriting stays
 /// whole, and the parts that read that file do not run (the one there is the last run's): their
 /// outputs stay as they are, named in the log and in the end text's note. A missing full copy
-/// fails its parts rather than emptying the working copy. A full copy with a damaged record or a
-/// torn tail is neither marked nor rebuilt from: it and its working copy stay as they are. A full
+/// fails its parts rather than emptying the working copy. A full copy with a damaged record, a
+/// torn tail or a race or runner that stands a second time anywhere in it (records::SortedKeyIn:
+/// the "9" records the marking writes aside) is neither marked nor rebuilt from: it and its
+/// working copy stay as they are. A full
 /// copy without a record leaves the working copy as it is, and a working runner copy that was not
 /// rebuilt the run files; each such output that holds something is logged and counted in the end
 /// text's note. CANCELLATION.mark stands from the start of the run to its end and ends by the run's

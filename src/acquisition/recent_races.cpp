@@ -5,6 +5,7 @@
 
 #include "common/numbers.h"
 #include "records/fields.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 
 namespace acquisition {
@@ -18,11 +19,17 @@ std::deque<std::string> NewestRaceIds(const std::filesystem::path& sortedRaceFil
                                       std::string_view step, std::int64_t* passedOver) {
     std::deque<std::string> newestFirst;
     using RaceView = records::RecordView<records::LayoutRA>;
-    const std::int64_t damaged = records::WeekFileRA(sortedRaceFile).ForEach(step, [&](std::int64_t, RaceView ra) {
+    const records::WeekFileRA file(sortedRaceFile);
+    // Structure building writes each race once: one met again was copied into the file.
+    records::RecordRepeats repeats(step, sortedRaceFile, "race", static_cast<std::size_t>(file.Count()));
+    records::SortedKeyBuffer key;
+    const std::int64_t damaged = file.ForEach(step, [&](std::int64_t n, RaceView ra) {
+        if (repeats.RepeatedMade(n, records::SortedKeyIn<records::LayoutRA>(ra.Bytes(), key))) return;
         newestFirst.emplace_front(ra.Get(records::kRaceId<records::LayoutRA>));
         if (static_cast<std::int64_t>(newestFirst.size()) > window) newestFirst.pop_back();
     });
-    if (passedOver) *passedOver += damaged;
+    repeats.Finish();
+    if (passedOver) *passedOver += damaged + repeats.Count();
     return newestFirst;
 }
 

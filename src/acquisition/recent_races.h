@@ -15,8 +15,9 @@ inline constexpr std::int64_t kRecentRaceCount = 97;
 /// The RaceId (16 bytes: Year, MonthDay, JyoCD, Kaiji, Nichiji, RaceNum) of the newest 97 whole
 /// records of a sorted race file of stored RA records (the records n, n-1, ..., n-96 of a file
 /// of n whole records): newest first, never below record 1. A damaged record is passed over and
-/// logged under `step`, and a shifted one ends the file there (records::RecordFileCheck); their
-/// count is added to `passedOver`. A missing or empty file gives none.
+/// logged under `step`, and a shifted one ends the file there (records::RecordFileCheck); so is a
+/// race that stands a second time anywhere in the file (records::SortedKeyIn). Their count is
+/// added to `passedOver`. A missing or empty file gives none.
 std::vector<std::string> RecentRaceWindow(const std::filesystem::path& sortedRaceFile, std::string_view step,
                                           std::int64_t* passedOver = nullptr);
 

@@ -17,6 +17,7 @@
 #include "records/layouts.h"
 #include "records/record_check.h"
 #include "records/record.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 
 namespace acquisition {
@@ -75,8 +76,15 @@ fs::path HorseRunFilePath(std::string_view kettoNum) {
 std::vector<std::string> ReadKeyList(const fs::path& path) {
     std::vector<std::string> keys;
     common::WrittenLines lines = common::WrittenLines::FromFile(path, {}, path.filename().string());
-    while (lines.Next())
-        if (lines.Holds("key", 1, 1)) keys.emplace_back(lines.Value(0));
+    records::RepeatedKeys listed;
+    while (lines.Next()) {
+        if (!lines.Holds("key", 1, 1)) continue;
+        // Each key once: one listed again means the list was written twice over, or a line copied.
+        if (const std::int64_t earlier = listed.Earlier(lines.Line(), lines.Value(0)))
+            lines.Tell(records::RepeatReason("key", "line", earlier));
+        else
+            keys.emplace_back(lines.Value(0));
+    }
     // A list read in part would drop or change this week's horses without a word.
     if (lines.Told() > 0)
         throw std::runtime_error(lines.FirstTold() +

@@ -43,7 +43,8 @@ std::filesystem::path HorseRunFilePath(std::string_view kettoNum);
 
 /// The values of a key list file in file order, quotes removed; a missing file gives none. A list
 /// found damaged (a line cut short or without its CR LF, a line of more or fewer values than one
-/// key, a key that cannot be read) throws, naming the file and the line: it is not used.
+/// key, a key that cannot be read, a key that stands a second time anywhere in it) throws, naming
+/// the file and the line: it is not used.
 std::vector<std::string> ReadKeyList(const std::filesystem::path& path);
 
 /// Writes a key list file (each key in double quotes, CR LF) through a scratch file and a rename.

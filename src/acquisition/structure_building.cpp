@@ -20,6 +20,7 @@
 #include "records/layouts.h"
 #include "records/record_check.h"
 #include "records/record.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 
 namespace acquisition {
@@ -93,22 +94,6 @@ private:
 
 template <class L>
 constexpr std::size_t kLengthOf = static_cast<std::size_t>(records::kLength<L>);
-
-// The sort keys: the fields each one joins, fixed-width, so that every key of one pass has the
-// same length. Kaiji and Nichiji are in none of them; DataKubun is, so every data kind of a race
-// stays.
-std::array<std::string_view, 5> RaceSortKey(records::RecordView<LayoutRA> ra) {
-    return {ra.Get(records::kYear<LayoutRA>), ra.Get(records::kMonthDay<LayoutRA>),
-            ra.Get(records::kDataKubun<LayoutRA>), ra.Get(records::kJyoCD<LayoutRA>),
-            ra.Get(records::kRaceNum<LayoutRA>)};
-}
-
-std::array<std::string_view, 7> RunnerSortKey(records::RecordView<LayoutSE> se) {
-    return {se.Get(records::kYear<LayoutSE>),     se.Get(records::kMonthDay<LayoutSE>),
-            se.Get(records::kDataKubun<LayoutSE>), se.Get(records::kJyoCD<LayoutSE>),
-            se.Get(records::kRaceNum<LayoutSE>),   se.Get(records::se::Umaban),
-            se.Get(records::se::KettoNum)};
-}
 
 // The keys of records 1..N at indices 1..N with their record numbers; index 0 stays empty. The
 // keys are views into one block that holds them all, rather than a string each.
@@ -190,7 +175,7 @@ void BuildRaceFiles(StructureSummary& summary) {
     summary.recordsPassedOver += races.KeepSound<LayoutRA>(common::AppPath(records::kRaThisWeek));
     summary.raceRecords = races.Count();
     if (races.Count() == 0) return KeepOutputs({records::kRaThisWeekNew, records::kRaThisWeekNewD}, records::kRaThisWeek, summary);
-    KeyTable table = KeysOf<LayoutRA>(races, RaceSortKey);
+    KeyTable table = KeysOf<LayoutRA>(races, records::RaceSortKey);
     SortAndDeduplicate(races, table);
     summary.races = races.Count();
     WriteBothCopies(records::kRaThisWeekNew, records::kRaThisWeekNewD, races, summary);
@@ -220,7 +205,7 @@ void FilterRunners(StructureSummary& summary, std::optional<RecordList>& kept) {
 void BuildRunnerFiles(RecordList& kept, StructureSummary& summary, std::optional<RecordList>& sorted) {
     if (summary.runnerRecords == 0)
         return KeepOutputs({records::kSeThisWeekNew, records::kSeThisWeekNewD}, records::kSeThisWeek, summary);
-    KeyTable table = KeysOf<LayoutSE>(kept, RunnerSortKey);
+    KeyTable table = KeysOf<LayoutSE>(kept, records::RunnerSortKey);
     SortAndDeduplicate(kept, table);
     summary.runners = kept.Count();
     // The run files follow the working copy: handed on only when it holds these records.

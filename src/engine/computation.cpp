@@ -6,7 +6,6 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <unordered_map>
 #include <unordered_set>
 
 #include <tbb/parallel_for.h>
@@ -60,8 +59,8 @@ std::vector<std::string> ReadList(std::string_view listFile, const ComputationCo
 }
 
 // One listed horse as it goes through the computation: its run file read, its runs expanded and
-// predicted, its file written; and what the run takes up from it, so that a second entry of the
-// horse counts and logs what the first did.
+// predicted, its file written; and what the run takes up from it on the calling thread, in list
+// order.
 struct HorseOutcome {
     std::vector<std::pair<std::string_view, std::string>> log;  // step and line, in order
     int bar4 = -1;                                              // where the records bar ended
@@ -167,15 +166,6 @@ void WriteHorse(const std::string& kettoNum, HorseInWork& h) {
     if (h.failed) LeaveEmpty(kettoNum, out);
 }
 
-// Where each entry of the list is first listed: a horse listed twice is computed once, and its
-// second entry counts and logs what the first did, as computing it again would.
-std::vector<std::size_t> FirstEntries(const std::vector<std::string>& horses) {
-    std::unordered_map<std::string_view, std::size_t> first;
-    std::vector<std::size_t> out(horses.size());
-    for (std::size_t i = 0; i < horses.size(); ++i) out[i] = first.try_emplace(horses[i], i).first->second;
-    return out;
-}
-
 // Horses taken up together. Every file call of the computation is made on the calling thread in
 // list order, whatever the cores: while the other cores compute one block, the calling thread
 // writes the block before it and reads the block after it. (A pipeline's reading and writing
@@ -189,10 +179,6 @@ std::vector<std::string> ComputeHorses(const ExJoinTables& tables, const Predict
                                        const std::vector<std::string>& horses, common::Host& host,
                                        const ComputationControls& controls, ComputationSummary& summary) {
     std::vector<std::string> withoutRuns;
-    const std::vector<std::size_t> first = FirstEntries(horses);
-    std::unordered_map<std::size_t, HorseOutcome> listedAgain;  // first entries of horses listed twice
-    for (std::size_t i = 0; i < horses.size(); ++i)
-        if (first[i] != i) listedAgain.try_emplace(first[i]);
     // Log lines and counts in list order; the bars and the window's events on the calling thread,
     // which alone may touch the window, between blocks while no other thread computes.
     int bar4 = -1;
@@ -214,20 +200,14 @@ std::vector<std::string> ComputeHorses(const ExJoinTables& tables, const Predict
         for (std::size_t i = start; i < std::min(horses.size(), start + kHorsesPerBlock); ++i) {
             HorseInWork& h = block.emplace_back();
             h.entry = i;
-            if (first[i] == i) ReadRuns(horses[i], h);
+            ReadRuns(horses[i], h);
         }
         return block;
     };
     const auto write = [&](std::vector<HorseInWork>& block) {
         for (HorseInWork& h : block) {
-            const std::size_t i = h.entry;
-            if (first[i] != i) {
-                takeUp(i, listedAgain.at(first[i]));
-                continue;
-            }
-            WriteHorse(horses[i], h);
-            takeUp(i, h.out);
-            if (const auto again = listedAgain.find(i); again != listedAgain.end()) again->second = std::move(h.out);
+            WriteHorse(horses[h.entry], h);
+            takeUp(h.entry, h.out);
         }
     };
 
@@ -244,7 +224,7 @@ std::vector<std::string> ComputeHorses(const ExJoinTables& tables, const Predict
         [&](std::vector<HorseInWork>& block) {
             tbb::parallel_for(std::size_t{0}, block.size(), [&](std::size_t k) {
                 HorseInWork& h = block[k];
-                if (first[h.entry] == h.entry) Compute(tables, model, horses[h.entry], h);
+                Compute(tables, model, horses[h.entry], h);
             });
         },
         [&](std::size_t b, std::vector<HorseInWork>&) {
@@ -316,18 +296,14 @@ void ReportMissingStatistics(ComputationSummary& summary) {
 }
 
 // The first damaged entry of a list of the week, named with its file and record number; "" when
-// none. The structures step writes each key once, ten digits (a dam not on record as
-// blanks), so an entry that is not, or stands again, is damage.
+// none. The structures step writes each key ten digits (a dam not on record as blanks), so an
+// entry that is not is damage. (A key listed again the list's reader tells.)
 std::string DamagedListEntry(std::string_view listFile, const std::vector<std::string>& keys) {
-    std::unordered_map<std::string_view, std::size_t> first;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string at = std::string(listFile) + " record " + std::to_string(i + 1) + ": ";
         const std::string& key = keys[i];
         const bool blank = key.size() == 10 && key.find_first_not_of(' ') == std::string::npos;
         if (!acquisition::IsValidKettoNum(key) && !blank)
-            return at + "\"" + key + "\" is not ten digits";
-        if (const auto [it, added] = first.try_emplace(key, i + 1); !added)
-            return at + key + " listed again (first as record " + std::to_string(it->second) + ")";
+            return std::string(listFile) + " record " + std::to_string(i + 1) + ": \"" + key + "\" is not ten digits";
     }
     return {};
 }

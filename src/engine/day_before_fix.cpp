@@ -15,11 +15,11 @@
 #include "common/record_file.h"
 #include "common/step_marks.h"
 #include "common/text_file.h"
-#include "engine/ex_builder.h"
 #include "engine/ex_record.h"
 #include "records/fields.h"
 #include "records/keys.h"
 #include "records/record_check.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 
 namespace engine {
@@ -142,19 +142,16 @@ void FixLastEntry(DayBeforeFixSummary& summary) {
             std::string_view before;
             std::string_view newest;
             std::int64_t n = 0;
-            RepeatedRuns seen(runs.size() / kRunLength);
-            std::int64_t repeats = 0;
+            records::RecordRepeats repeats(kDayBeforeFixStep, file.Path(), "run", runs.size() / kRunLength);
             const std::int64_t passedOver = records::ForEachSoundRecord<LayoutSE>(
                 kDayBeforeFixStep, file.Path(), runs, [&](std::int64_t k, std::string_view record) {
-                    if (const std::int64_t earlier = seen.Seen(k, record)) {
-                        common::LogError(kDayBeforeFixStep, RepeatedRunLine(file.Path(), k, earlier));
-                        ++repeats;
-                    }
+                    repeats.Repeated(k, record);
                     before = newest;
                     newest = record;
                     n = k;
                 });
-            const std::int64_t damaged = passedOver + repeats;
+            repeats.Finish();
+            const std::int64_t damaged = passedOver + repeats.Count();
             summary.recordsPassedOver += damaged;
             if (runs.empty()) return;
             if (damaged > 0) {
@@ -182,24 +179,19 @@ void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(in
     {
         records::RecordFileCheck check(kDayBeforeFixStep, raceFile.Path(), LayoutRA::kName, kRaceLength,
                                        raceFile.Size());
-        // Structure building writes each race once: a record that stands again byte for byte was
-        // copied into the file, and the file is left as found, as one with any other damage.
-        std::unordered_set<std::string_view, RecordHeadHash> seen;
-        seen.reserve(races.size());
-        std::int64_t repeats = 0;
+        // Structure building writes each race once: a race that stands again was copied into the
+        // file, and the file is left as found, as one with any other damage.
+        records::RecordRepeats repeats(kDayBeforeFixStep, raceFile.Path(), "race", races.size());
+        records::SortedKeyBuffer key;
         for (std::size_t i = 0; i < races.size() && !check.Stopped(); ++i) {
             const auto n = static_cast<std::int64_t>(i) + 1;
             if (!check.Sound(n, races[i])) continue;
-            if (!seen.insert(races[i]).second) {
-                common::LogError(kDayBeforeFixStep, raceFile.Path().string() + " record " + std::to_string(n) +
-                                                        ": the same race record stands again: passed over");
-                ++repeats;
-                continue;
-            }
+            if (repeats.RepeatedMade(n, records::SortedKeyIn<LayoutRA>(races[i], key))) continue;
             whole.push_back(&races[i]);
         }
-        summary.recordsPassedOver += check.PassedOver() + repeats;
-        damaged = check.PassedOver() + repeats > 0;
+        repeats.Finish();
+        summary.recordsPassedOver += check.PassedOver() + repeats.Count();
+        damaged = check.PassedOver() + repeats.Count() > 0;
     }
     summary.raceRecords = static_cast<std::int64_t>(whole.size());
     // No race: nothing to fix (FixPreviousDay names the file as an input that held nothing).
@@ -301,7 +293,7 @@ DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControl
     summary.end = run.Finish();
 
     if (controls.setText1) controls.setText1(DayBeforeFixEndText(summary));
-    if (summary.failures > 0) host.messageBox(kDayBeforeFixIncomplete);
+    if (!summary.end.Clean()) host.messageBox(kDayBeforeFixIncomplete);
     return summary;
 }
 

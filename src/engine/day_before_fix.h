@@ -93,9 +93,9 @@ void FixLastEntry(DayBeforeFixSummary& summary);
 void FixRaceConditions(DayBeforeFixSummary& summary, const std::function<void(int)>& progress);
 
 /// Button ④: ProgressBar1 to 0, FixLastEntry, FixRaceConditions, Text1 <- "前日固定終了". Failures
-/// are passed over part by part into ERRORLOG.txt; when a part was, a message through `host` says
-/// so after the end text. A run that logged any failure ends with a note in brackets after the
-/// end text and keeps DAYBEFOREFIX.mark saying so. A horse list or race file (in result mode also
+/// are passed over part by part into ERRORLOG.txt. A run that logged any failure ends with a note
+/// in brackets after the end text, keeps DAYBEFOREFIX.mark saying so, and then a message through
+/// `host` says that part of the fix could not be done. A horse list or race file (in result mode also
 /// the payout file) that is missing or holds nothing is named in ERRORLOG.txt, and the note says
 /// that the fix had no input; it counts the damaged records passed over there too.
 DayBeforeFixSummary FixPreviousDay(common::Host& host, const DayBeforeFixControls& controls);

@@ -16,6 +16,7 @@
 #include "engine/stats_records.h"
 #include "records/fields.h"
 #include "records/record_check.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 
 namespace engine {
@@ -288,14 +289,18 @@ ExJoinTables ExJoinTables::Load(const ExBuildProgress& progress) {
         tables.horses_.Reserve(count, RowSize(kHorseCopies) + 2);  // and the two digits of the foal order
         DamFoalFile foals;
         Bar bar(progress);
+        records::RecordRepeats repeats(kExBuildStep, file.Path(), "horse", static_cast<std::size_t>(count));
+        records::SortedKeyBuffer key;
         tables.recordsPassedOver_ += file.ForEach(kExBuildStep, [&](std::int64_t n, records::RecordView<LayoutUM> um) {
+            if (repeats.RepeatedMade(n, records::SortedKeyIn<LayoutUM>(um.Bytes(), key))) return;
             std::string row = Gather(um.Bytes(), kHorseCopies);
             row += foals.ProduceOrder(um.Get(kUmPedigreeNum, 1), um.Get(records::um::KettoNum));
             tables.horses_.Put(um.Get(records::um::KettoNum), row);
             ++tables.horseRows_;
             bar.Set(n, count);
         });
-        tables.recordsPassedOver_ += foals.RecordsPassedOver();
+        repeats.Finish();
+        tables.recordsPassedOver_ += repeats.Count() + foals.RecordsPassedOver();
     }
 
     // Jockeys: this week's records, then the supplied ones, so that the supplied values win.
@@ -311,10 +316,15 @@ ExJoinTables ExJoinTables::Load(const ExBuildProgress& progress) {
     {
         const records::WeekFileRA file(common::AppPath(records::kRaThisWeekNew));
         tables.races_.Reserve(file.Count(), RowSize(kRaceCopies));
-        tables.recordsPassedOver_ += file.ForEach(kExBuildStep, [&](std::int64_t, records::RecordView<LayoutRA> ra) {
+        records::RecordRepeats repeats(kExBuildStep, file.Path(), "race", static_cast<std::size_t>(file.Count()));
+        records::SortedKeyBuffer key;
+        tables.recordsPassedOver_ += file.ForEach(kExBuildStep, [&](std::int64_t n, records::RecordView<LayoutRA> ra) {
+            if (repeats.RepeatedMade(n, records::SortedKeyIn<LayoutRA>(ra.Bytes(), key))) return;
             tables.races_.Put(RaceRowKey(ra), Gather(ra.Bytes(), kRaceCopies));
             ++tables.raceRows_;
         });
+        repeats.Finish();
+        tables.recordsPassedOver_ += repeats.Count();
     }
     return tables;
 }
@@ -346,17 +356,14 @@ HorseExpansion ExpandHorseRuns(const ExJoinTables& tables, std::string_view kett
     // A damaged run is passed over (told in the failures), and a shifted one ends the runs there.
     const fs::path path = acquisition::HorseRunFilePath(kettoNum);
     records::RecordFileCheck check(kExBuildStep, path, LayoutSE::kName, kRunLength, runFile.size(), &out.failures);
-    RepeatedRuns seen(static_cast<std::size_t>(out.runs));
-    std::int64_t repeats = 0;
+    // The run file holds each run once: a newer version takes the place of the stored one, and an
+    // older one added at the end differs from it in bytes.
+    records::RecordRepeats repeats(kExBuildStep, path, "run", static_cast<std::size_t>(out.runs), &out.failures);
     for (std::int64_t j = 1; j <= out.runs && !check.Stopped(); ++j) {
         try {
             const std::string_view stored = runFile.substr(static_cast<std::size_t>(j - 1) * kRunLength, kRunLength);
             if (!check.Sound(j, stored)) continue;
-            if (const std::int64_t earlier = seen.Seen(j, stored)) {
-                out.failures.push_back(RepeatedRunLine(path, j, earlier));
-                ++repeats;
-                continue;
-            }
+            if (repeats.Repeated(j, stored)) continue;
             const records::RecordView<LayoutSE> run(acquisition::RecordAsRead(stored, blanked));
             // Built in place and handed over whole to the record.
             std::string record = EmptyRecord();
@@ -373,7 +380,8 @@ HorseExpansion ExpandHorseRuns(const ExJoinTables& tables, std::string_view kett
         }
     }
     check.Finish();
-    out.recordsPassedOver = check.PassedOver() + repeats;
+    repeats.Finish();
+    out.recordsPassedOver = check.PassedOver() + repeats.Count();
 
     // The order check: a last record made before the one in front of it is an older version of
     // that run (added at the end of the run file), so it is left out.
@@ -390,11 +398,6 @@ HorseExpansion ExpandHorseRuns(const ExJoinTables& tables, std::string_view kett
         }
     }
     return out;
-}
-
-std::string RepeatedRunLine(const fs::path& runFile, std::int64_t n, std::int64_t earlier) {
-    return runFile.string() + " record " + std::to_string(n) + ": the same run as record " + std::to_string(earlier) +
-           ": passed over";
 }
 
 HorseExpansion ExpandHorse(const ExJoinTables& tables, std::string_view kettoNum) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,7 +34,9 @@ using ExBuildProgress = std::function<void(int percent)>;
 /// - horses: UMTHISWEEKNNEW.dat by KettoNum, with the foal order from OPTION1N/HNSKOPTION1N.dat;
 /// - jockeys: KSTHISWEEKN.dat, then OPTION1N/KS20190101NEW.dat, by the five-character KisyuCode;
 /// - races: RATHISWEEKNNEW.dat by JyoCD, Year, MonthDay and RaceNum.
-/// Zero bytes in the inputs read as blanks. A missing file gives an empty table.
+/// Zero bytes in the inputs read as blanks. A missing file gives an empty table. A record of the
+/// sorted horse or race file that holds the key of an earlier one (records::SortedKeyIn) is damage:
+/// passed over and logged, as a damaged record is.
 class ExJoinTables {
 public:
     /// Reads the five files, each once. `progress` follows the horse table (row x 100 / rows).
@@ -95,37 +96,6 @@ struct HorseExpansion {
     /// horses expanded on other cores are logged by the calling thread in list order.
     std::vector<std::string> failures;
 };
-
-/// Hash of a record's first 40 bytes (kind, data kind, date made, race and, in a run, the horse),
-/// for sets of whole records compared byte for byte: records that differ there differ, and the
-/// hash need not read the hundreds of bytes behind them.
-struct RecordHeadHash {
-    std::size_t operator()(std::string_view record) const {
-        return std::hash<std::string_view>{}(record.substr(0, 40));
-    }
-};
-
-/// Runs seen in a run file, to find one that stands twice: the program never writes a run twice
-/// (a newer version takes its place; an older one added at the end differs from it in bytes), so
-/// a repeat is damage.
-class RepeatedRuns {
-public:
-    /// Room for `runs` runs.
-    explicit RepeatedRuns(std::size_t runs = 0) { first_.reserve(runs); }
-
-    /// The number of the earlier record that run `n` repeats byte for byte, 0 when none (it is
-    /// then remembered; the view must outlive this object).
-    std::int64_t Seen(std::int64_t n, std::string_view run) {
-        const auto [at, added] = first_.try_emplace(run, n);
-        return added ? 0 : at->second;
-    }
-
-private:
-    std::unordered_map<std::string_view, std::int64_t, RecordHeadHash> first_;
-};
-
-/// The log line of a run that repeats an earlier one and is passed over.
-std::string RepeatedRunLine(const std::filesystem::path& runFile, std::int64_t n, std::int64_t earlier);
 
 /// Expands the runs of one horse (`runFile`: the content of its run file, 555-byte runner records,
 /// a torn tail ignored). Each record joins:

@@ -17,6 +17,7 @@
 #include "history/meeting_scan.h"
 #include "history/stored_day_file.h"
 #include "history/told_failures.h"
+#include "records/repeated_keys.h"
 
 namespace history {
 
@@ -96,14 +97,9 @@ public:
     explicit Collector(const common::CodeTable& codes) : codes_(codes), grid_(AtariGridCaptions()) {}
 
     // The day's lines into the list, its big payouts into the grid, each failure logged in its turn.
-    // The day is read on its own and taken up only when its report was read whole: a report found
-    // damaged gives nothing, and the list stays as it was.
+    // The day is read on its own and taken up only when its report was read whole: a report
+    // missing, unreadable or found damaged gives nothing, and the list stays as it was.
     void Day(const std::string& key, common::WrittenLines& lines, const std::exception_ptr& failure) {
-        if (LogReadFailure(kAtariListStep, failure)) {
-            ++passedOver_;
-            return;
-        }
-        ++days_;
         day_ = DayRead();
         day_.f = f_;
         const Words& w = Cp932Words();
@@ -114,11 +110,12 @@ public:
         day_.f[5] = key.substr(10, 2) + w.meeting;
         day_.f[6] = key.substr(12, 2) + w.day;
         int races = 0;  // "RC" lines
+        records::RepeatedKeys raceNumbers;
         while (lines.Next()) {
             const std::string_view tag = lines.Value(0);
             if (tag == "RC") {
                 ++races;
-                ReadRace(lines);
+                ReadRace(lines, raceNumbers);
             } else if (tag == "AT") {
                 ReadHit(lines);
             } else if (tag == "KK" && day_.umarenHit) {
@@ -126,17 +123,20 @@ public:
             }
         }
         passedOver_ += lines.UnreadableFields() + lines.Told();
-        if (lines.Told() > 0) {
+        const DayUnread unread =
+            DayNotRead(kAtariListStep, key, kReport, failure, lines, std::string(kListFile) + " is kept as it was");
+        // A damaged one's told lines are counted above.
+        if (unread == DayUnread::Missing || unread == DayUnread::Unreadable) ++passedOver_;
+        else ++days_;
+        if (unread != DayUnread::No) {
             keepList_ = true;
-            common::LogError(kAtariListStep, "TEKICHU/" + key + std::string(kReport) + " is damaged: its hits are not read, and " +
-                                                 std::string(kListFile) + " is kept as it was");
             return;
         }
         TakeUpDay();
         if (races == 0) PassOver("TEKICHU/" + key + std::string(kReport) + " holds no race: the day's hits are not in ATARILIST.txt");
     }
 
-    // A day's report was found damaged: the list would lose its hits.
+    // A day's report was not read whole: the list would lose its hits.
     bool KeepList() const { return keepList_; }
 
     void CountFailure() { ++passedOver_; }
@@ -176,8 +176,8 @@ private:
         for (const Fields& f : day_.bigPayouts) BigPayout(f);
     }
 
-    void ReadRace(common::WrittenLines& lines) {
-        if (!lines.Holds("RC", kRaceLineValues, kRaceLineValues)) return;
+    void ReadRace(common::WrittenLines& lines, records::RepeatedKeys& raceNumbers) {
+        if (!lines.Holds("RC", kRaceLineValues, kRaceLineValues) || RaceStandsAgain(lines, raceNumbers)) return;
         // A race line without a race number leaves the race as it was.
         if (lines.Value(1).empty()) return;
         Fields& f = day_.f;
@@ -242,14 +242,9 @@ private:
 // Days of the day-key list whose report is gone, each logged: the list written without them
 // would lose their hits, as the index rebuild would lose their races. `found`: the reports listed.
 bool ListedReportsMissing(const std::vector<std::string>& found, Collector& collector) {
-    std::vector<std::string> listed;
+    std::vector<std::pair<int, std::string>> listed;
     int told = 0;
-    if (!common::PassOver(kAtariListStep, [&] {
-            common::WrittenLines lines = common::WrittenLines::FromFile(common::AppPath(kDayKeyList), kAtariListStep, kDayKeyList);
-            while (lines.Next())
-                if (lines.Holds("day key", 1, 1)) listed.emplace_back(lines.Value(0));
-            told = lines.Told();
-        })) {
+    if (!common::PassOver(kAtariListStep, [&] { listed = ReadDayKeyList(kAtariListStep, told); })) {
         collector.CountFailure();
         return false;
     }
@@ -259,12 +254,11 @@ bool ListedReportsMissing(const std::vector<std::string>& found, Collector& coll
         for (int i = 0; i < told; ++i) collector.CountFailure();
         return true;
     }
-    std::set<std::string> seen(found.begin(), found.end());
+    const std::set<std::string> seen(found.begin(), found.end());
     bool missing = false;
-    for (const std::string& key : listed) {
-        if (!InScanRange(key) || !seen.insert(key).second) continue;
-        common::LogError(kAtariListStep, "TEKICHU/" + key + std::string(kReport) + " is missing: " + std::string(kListFile) +
-                                             " is kept as it was");
+    for (const auto& [line, key] : listed) {
+        if (!InScanRange(key) || seen.contains(key)) continue;
+        LogDayNotRead(kAtariListStep, key, kReport, DayUnread::Missing, std::string(kListFile) + " is kept as it was");
         collector.CountFailure();
         missing = true;
     }

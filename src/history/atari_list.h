@@ -45,7 +45,10 @@ common::GridCells AtariGridCaptions();
 
 /// Reads the stored result reports of every stored day in scan order (the date status in Text6,
 /// then `letEventsRun` when it is set) and rewrites TEKICHU/ATARILIST.txt whole. Course names come
-/// from the code table, read once. A report that holds no race is logged and counted. Nothing is
+/// from the code table, read once. A report that holds no race is logged and counted. A day whose
+/// report is missing (listed in the day-key list), cannot be read or is found damaged (a race
+/// standing twice in it included) adds nothing, and the list stays as it was (DayNotRead); so does
+/// a day-key list found damaged (a day key standing twice in it included). Nothing is
 /// written when TEKICHU does not exist. ATARILIST.mark stands from the start of the pass to its end,
 /// and stays, saying so, when the pass logged a failure.
 AtariList CollectAtariList(common::Host& host, const std::function<void()>& letEventsRun);

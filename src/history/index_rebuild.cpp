@@ -18,6 +18,7 @@
 #include "common/text_file.h"
 #include "history/meeting_scan.h"
 #include "history/stored_day_file.h"
+#include "records/repeated_keys.h"
 #include "supplementary/speed_file.h"
 
 namespace history {
@@ -25,6 +26,7 @@ namespace history {
 namespace {
 
 constexpr std::string_view kStep = "TGFの外部指数作成";
+constexpr std::string_view kReport = "lupRCM.txt";
 constexpr int kSlots = 19;
 constexpr int kHorseLineReads = 1000;
 // Values of a result report's race line and horse line, the tag included.
@@ -83,14 +85,13 @@ class Rebuild {
 public:
     explicit Rebuild(common::Host& host) : host_(host) {}
 
-    // The day's races into the files, each logged and shown as it is read. A report found
-    // damaged gives none: the index and its date's file stay as they were.
+    // The day's races into the files, each logged and shown as it is read. A report missing,
+    // unreadable or found damaged gives none: the index and its date's file stay as they were.
     void Day(const std::string& key, common::WrittenLines& in, const std::exception_ptr& failure) {
-        const bool unreadable = LogReadFailure(kStep, failure);
-        if (unreadable) ++result.passedOver;
         dayRaces_ = 0;
         day_ = DayRead();
         currentKey_ = key;
+        records::RepeatedKeys raceNumbers;
         std::optional<RaceRead> race;
         while (in.Next()) {
             const std::string_view tag = in.Value(0);
@@ -99,44 +100,37 @@ public:
                 Race(key, *race);
                 race.reset();
             }
-            if (tag == "RC" && in.Holds("RC", kRaceLineValues, kRaceLineValues)) race = StartRace(in);
+            if (tag == "RC" && in.Holds("RC", kRaceLineValues, kRaceLineValues) && !RaceStandsAgain(in, raceNumbers))
+                race = StartRace(in);
         }
         if (race) Race(key, *race);
         result.passedOver += in.UnreadableFields() + in.Told();
-        if (in.Told() > 0) {
-            keptDates_.insert(key.substr(0, 8));
+        const std::string date = key.substr(0, 8);
+        const std::string speedFile = supplementary::SokudoHrCsv(date);
+        const DayUnread unread =
+            DayNotRead(kStep, key, kReport, failure, in, "SOKUDO/RACEID.txt and " + speedFile + " are kept as they were");
+        if (unread != DayUnread::No) {
+            // A damaged one's told lines are counted above.
+            if (unread != DayUnread::Damaged) ++result.passedOver;
+            keptDates_.insert(date);
             keepRaceIds_ = true;
-            common::LogError(kStep, "TEKICHU/" + key + "lupRCM.txt is damaged: its races are not read, and SOKUDO/RACEID.txt and " +
-                                        supplementary::SokudoHrCsv(key.substr(0, 8)) + " are kept as they were");
             return;
         }
         raceIds_ += day_.raceIds;
         result.races += day_.races;
         if (currentFile_) *currentFile_ += day_.speedLines;
         result.speedLines += day_.speedCount;
-        if (dayRaces_ > 0 || unreadable) return;
-        if (!StoredDayFileExists(key, "lupRCM.txt")) {
-            // Without its report a listed day's races would drop out of the index: the index and
-            // its date's file stay as they were.
-            keptDates_.insert(key.substr(0, 8));
-            keepRaceIds_ = true;
-            PassOver("TEKICHU/" + key + "lupRCM.txt is missing: SOKUDO/RACEID.txt and " +
-                     supplementary::SokudoHrCsv(key.substr(0, 8)) + " are kept as they were");
-        } else {
-            // The weekly batch wrote this day's races into its date's file: rewriting the file
-            // without them would lose them.
-            keptDates_.insert(key.substr(0, 8));
-            PassOver("TEKICHU/" + key + "lupRCM.txt holds no race: the day's races are not in SOKUDO/RACEID.txt, and " +
-                     supplementary::SokudoHrCsv(key.substr(0, 8)) + " is kept as it was");
-        }
+        if (dayRaces_ > 0) return;
+        // The weekly batch wrote this day's races into its date's file: rewriting the file without
+        // them would lose them.
+        keptDates_.insert(date);
+        PassOver("TEKICHU/" + key + std::string(kReport) +
+                 " holds no race: the day's races are not in SOKUDO/RACEID.txt, and " + speedFile + " is kept as it was");
     }
 
-    // A line of the day-key list (numbered from 1) that is no key, or a key that stood before it:
-    // each day is read once.
-    void BadLine(std::size_t number, const std::string& line, bool repeated) {
-        PassOver(std::string(kDayKeyList) + " line " + std::to_string(number) +
-                 (repeated ? ": the day key " + line + " stands a second time: passed over"
-                           : " holds no day key: " + line));
+    // A line of the day-key list (numbered from 1) that is no key.
+    void BadLine(std::size_t number, const std::string& line) {
+        PassOver(std::string(kDayKeyList) + " line " + std::to_string(number) + " holds no day key: " + line);
     }
 
     // The day-key list could not be read, or holds no day while TEKICHU holds stored days: an
@@ -250,7 +244,7 @@ private:
     common::Host& host_;
     std::string raceIds_;
     std::map<std::string, std::string> speedFiles_;
-    std::set<std::string> keptDates_;  // dates with a day whose report is missing or holds no race
+    std::set<std::string> keptDates_;  // dates with a day whose report was not read whole or holds no race
     bool keepRaceIds_ = false;
     std::string currentDate_;          // the date of the last day that had a race
     std::string* currentFile_ = nullptr;
@@ -271,38 +265,27 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
         return rebuild.result;
     }
     host.setStatus(common::StatusBox::Text6, "TGFの外部指数作成開始");
-    std::string list;
     const std::filesystem::path listFile = common::AppPath(kDayKeyList);
-    const bool listRead = common::PassOver(kStep, [&] { list = common::ReadFileBytes(listFile); });
-    if (!listRead) rebuild.KeepRaceIds(std::string(kDayKeyList) + " cannot be read");
     // The list's lines, each with its line number; a list found damaged is not used.
     std::vector<std::pair<int, std::string>> lines;
-    common::WrittenLines listLines(common::WrittenFieldReader(std::move(list)), kStep, kDayKeyList);
-    while (listLines.Next())
-        if (listLines.Holds("day key", 1, 1)) lines.emplace_back(listLines.Line(), listLines.Value(0));
-    if (listLines.Told() > 0) {
-        rebuild.result.passedOver += listLines.Told();
+    int told = 0;
+    const bool listRead = common::PassOver(kStep, [&] { lines = ReadDayKeyList(kStep, told); });
+    if (!listRead) rebuild.KeepRaceIds(std::string(kDayKeyList) + " cannot be read");
+    if (told > 0) {
+        rebuild.result.passedOver += told;
         rebuild.KeepRaceIds(std::string(kDayKeyList) + " is damaged: no day of it is read");
         lines.clear();
     }
     std::vector<std::string> keys;
     std::vector<std::size_t> keyLines;  // where each key stands in `lines`
-    std::set<std::string> listed;
-    std::set<std::size_t> repeatedLines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& text = lines[i].second;
         if (text.size() != 14 || !common::IsDigits(text)) continue;
-        if (!listed.insert(text).second) {
-            repeatedLines.insert(i);
-            continue;
-        }
         keys.push_back(text);
         keyLines.push_back(i);
     }
-    const auto badLine = [&](std::size_t i) {
-        rebuild.BadLine(static_cast<std::size_t>(lines[i].first), lines[i].second, repeatedLines.contains(i));
-    };
-    if (keys.empty() && listRead && listLines.Told() == 0 && HoldsStoredDays()) {
+    const auto badLine = [&](std::size_t i) { rebuild.BadLine(static_cast<std::size_t>(lines[i].first), lines[i].second); };
+    if (keys.empty() && listRead && told == 0 && HoldsStoredDays()) {
         std::error_code ec;
         rebuild.KeepRaceIds(std::string(kDayKeyList) +
                             (std::filesystem::exists(listFile, ec) ? " holds no day key" : " is missing") +
@@ -313,8 +296,8 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     std::string buffer;  // each day's report in turn
     for (std::size_t day = 0; day < keys.size(); ++day) {
         std::exception_ptr failure;
-        common::WrittenLines in(ReadStoredDay(keys[day], "lupRCM.txt", kStep, buffer, failure), kStep,
-                                "TEKICHU/" + keys[day] + "lupRCM.txt");
+        common::WrittenLines in(ReadStoredDay(keys[day], kReport, kStep, buffer, failure), kStep,
+                                "TEKICHU/" + keys[day] + std::string(kReport));
         for (; line < keyLines[day]; ++line) badLine(line);
         ++line;
         rebuild.Day(keys[day], in, failure);

@@ -19,9 +19,11 @@ struct IndexRebuild {
 /// order, and the SOKUDO/HR<yyyymmdd>.csv of every date that has a race there, each from the
 /// day's lupRCM.txt; other dates' files stay untouched. Each file is built whole and written once.
 /// A listed day whose report is there but holds no race is logged and counted, and its date's
-/// file stays as it was; one whose report is missing keeps RACEID.txt as well. A day-key list that
-/// cannot be read, or that is missing or holds no key while TEKICHU holds stored days, is logged
-/// and counted, and RACEID.txt stays as it was. Text6 shows the start and every race.
+/// file stays as it was; one whose report is missing, cannot be read or is found damaged (a race
+/// standing twice in it included) adds nothing and keeps RACEID.txt as well (DayNotRead). A
+/// day-key list that cannot be read, is found damaged (a day key standing twice in it included),
+/// or is missing or holds no key while TEKICHU holds stored days, is logged and counted, and
+/// RACEID.txt stays as it was. Text6 shows the start and every race.
 /// INDEXREBUILD.mark stands from the start of the rebuild to its end, and stays, saying so, when
 /// the rebuild logged a failure.
 IndexRebuild RebuildSokudoFiles(common::Host& host);

@@ -16,6 +16,8 @@
 #include "common/step_marks.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
+#include "history/stored_day_file.h"
+#include "records/repeated_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -53,19 +55,30 @@ std::string DateStatus(std::string_view key) {
     return text;
 }
 
+// Each race of a day's hit table stands once, its hit line beginning with its race number and
+// "R": one met again means the table was written twice over, or a race copied into it.
+void TellRaceStandingAgain(common::WrittenLines& lines, records::RepeatedKeys& races) {
+    const std::string_view head = lines.Value(0);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (head.size() < 3 || !digit(head[0]) || !digit(head[1]) || head[2] != 'R') return;
+    if (const std::int64_t earlier = races.Earlier(lines.Line(), head.substr(0, 2)))
+        lines.Tell(records::RepeatReason("race", "line", earlier));
+}
+
 // The day title: the six values of tekichu.txt's first line, empty when the file holds none
 // (`held` false). A file found damaged is told (`damaged`).
 std::vector<std::string> DayTitle(const fs::path& file, const std::string& relative, int& unreadable, bool& held,
                                   bool& damaged) {
     common::WrittenLines lines = common::WrittenLines::FromFile(file, kStep, relative);
+    records::RepeatedKeys races;
     std::vector<std::string> title(6);
     held = lines.Next();
     // A title whose first value is empty is a day the list never shows, whatever follows.
     if (held && (lines.Value(0).empty() || lines.Holds("title", title.size(), title.size())))
         for (std::size_t i = 0; i < title.size(); ++i) title[i] = lines.Value(i);
-    // The rest is read for its line ends only: a file cut short is not the day the batch wrote.
-    while (lines.Next()) {
-    }
+    // The rest is read for its line ends and its races only: a file cut short, or holding a race
+    // twice, is not the day the batch wrote.
+    while (lines.Next()) TellRaceStandingAgain(lines, races);
     unreadable += lines.UnreadableFields() + lines.Told();
     damaged = lines.Told() > 0;
     return title;
@@ -150,6 +163,21 @@ std::optional<std::string> KeyOfPastDayLine(std::string_view line) {
     return key;
 }
 
+std::vector<std::pair<int, std::string>> ReadDayKeyList(std::string_view step, int& told) {
+    std::vector<std::pair<int, std::string>> lines;
+    common::WrittenLines list = common::WrittenLines::FromFile(common::AppPath(kDayKeyList), step, kDayKeyList);
+    records::RepeatedKeys keys;
+    while (list.Next()) {
+        if (!list.Holds("day key", 1, 1)) continue;
+        // The scan writes each day once: one listed again is damage.
+        if (const std::int64_t earlier = keys.Earlier(list.Line(), list.Value(0)))
+            list.Tell(records::RepeatReason("day key", "line", earlier));
+        lines.emplace_back(list.Line(), list.Value(0));
+    }
+    told = list.Told();
+    return lines;
+}
+
 PastDayList ScanTekichuDays(common::Host& host) {
     PastDayList days;
     // Not a marked step: its verdict is the log's alone.
@@ -159,6 +187,8 @@ PastDayList ScanTekichuDays(common::Host& host) {
     MeetingScan scan;
     scan.step = kStep;
     scan.suffix = "tekichu.txt";
+    // A day left out of the list would drop out of the index as well.
+    const std::string kept = "the day is not listed, and " + std::string(kDayKeyList) + " is kept as it was";
     scan.probe = [&](const std::string& key) {
         const bool read = common::PassOver(kStep, [&] {
             const std::string relative = "TEKICHU/" + key + "tekichu.txt";
@@ -167,8 +197,7 @@ PastDayList ScanTekichuDays(common::Host& host) {
             const auto title = DayTitle(common::AppPath(relative), relative, days.passedOver, held, damaged);
             if (damaged) {
                 // Listed from a damaged file, the day would show a title it was not written with.
-                common::LogError(kStep, relative + " is damaged: the day is not listed, and " + std::string(kDayKeyList) +
-                                            " is kept as it was");
+                LogDayNotRead(kStep, key, "tekichu.txt", DayUnread::Damaged, kept);
                 keepList = true;
                 return;
             }
@@ -189,7 +218,10 @@ PastDayList ScanTekichuDays(common::Host& host) {
             days.lines.push_back(PastDayLine(shown, key));
             days.keys.push_back(key);
         });
-        if (!read) ++days.passedOver;
+        if (read) return;
+        ++days.passedOver;
+        LogDayNotRead(kStep, key, "tekichu.txt", DayUnread::Unreadable, kept);
+        keepList = true;
     };
     const TekichuFolder folder = ScanMeetingKeys(host, scan);
     if (folder == TekichuFolder::Unlisted) ++days.passedOver;

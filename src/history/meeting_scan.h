@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/host.h"
@@ -66,11 +67,18 @@ std::optional<std::string> KeyOfPastDayLine(std::string_view line);
 /// The day-key list the scan writes and the index rebuild reads.
 inline constexpr std::string_view kDayKeyList = "TEKICHU/RACEIDYMDLKN.txt";
 
+/// The lines of the day-key list that hold one value, each with its line number, in file order
+/// (a missing list has none). Lines found damaged, a day key that stands a second time among them,
+/// are told under `step` and counted in `told`: a list with any is damaged. A list that is there
+/// but cannot be read throws.
+std::vector<std::pair<int, std::string>> ReadDayKeyList(std::string_view step, int& told);
+
 /// The past-results window's scan: every stored day whose tekichu.txt starts with a title, and
 /// TEKICHU/RACEIDYMDLKN.txt rewritten with their keys (not written when TEKICHU is missing,
-/// written empty when it cannot be listed). A stored day whose tekichu.txt holds nothing is
-/// logged and counted, and the list then stays as it was. Names the standing marks of the steps
-/// whose files it reads (logged). It ends clean when it logged no failure. Window events do not run.
+/// written empty when it cannot be listed). A stored day whose tekichu.txt holds nothing, cannot
+/// be read or is found damaged (a race standing twice in it included) is logged and counted, and
+/// the list then stays as it was. Names the standing marks of the steps whose files it reads
+/// (logged). It ends clean when it logged no failure. Window events do not run.
 PastDayList ScanTekichuDays(common::Host& host);
 
 }  // namespace history

@@ -46,6 +46,30 @@ bool LogReadFailure(std::string_view step, const std::exception_ptr& failure) {
     return failure && !common::PassOver(step, [&] { std::rethrow_exception(failure); });
 }
 
+DayUnread DayNotRead(std::string_view step, std::string_view key, std::string_view suffix,
+                     const std::exception_ptr& failure, const common::WrittenLines& lines, std::string_view kept) {
+    DayUnread why = DayUnread::No;
+    if (LogReadFailure(step, failure)) why = DayUnread::Unreadable;
+    else if (lines.Told() > 0) why = DayUnread::Damaged;
+    // A missing file gives no line; an empty one is there and holds no race.
+    else if (lines.Line() == 0 && !StoredDayFileExists(key, suffix)) why = DayUnread::Missing;
+    if (why != DayUnread::No) LogDayNotRead(step, key, suffix, why, kept);
+    return why;
+}
+
+void LogDayNotRead(std::string_view step, std::string_view key, std::string_view suffix, DayUnread why,
+                   std::string_view kept) {
+    const char* what = why == DayUnread::Missing ? " is missing: " : why == DayUnread::Unreadable ? " cannot be read: "
+                                                                                                   : " is damaged: ";
+    common::LogError(step, Relative(key, suffix) + what + std::string(kept));
+}
+
+bool RaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races) {
+    const std::int64_t earlier = races.Earlier(lines.Line(), lines.Value(3));
+    if (earlier > 0) lines.Tell(records::RepeatReason("race", "line", earlier));
+    return earlier > 0;
+}
+
 bool StoredDayFileExists(std::string_view key, std::string_view suffix) {
     std::error_code ec;
     return std::filesystem::exists(common::AppPath(Relative(key, suffix)), ec);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/text_file.h"
+#include "records/repeated_keys.h"
 
 // Reading a stored day file of TEKICHU back: one sequence of comma-separated values across its
 // lines, quotes removed.
@@ -27,6 +28,28 @@ common::WrittenFieldReader ReadStoredDay(std::string_view key, std::string_view 
 
 /// Logs under `step` why a stored day file could not be read; true when it could not.
 bool LogReadFailure(std::string_view step, const std::exception_ptr& failure);
+
+/// Why a stored day's report gave nothing to take up.
+enum class DayUnread { No, Missing, Unreadable, Damaged };
+
+/// The one rule for a day whose report is missing, cannot be read or is found damaged: the day
+/// adds nothing, and every list it would change stays as it was. Called once `lines` (the day's
+/// TEKICHU/<key><suffix>, read by ReadStoredDay, which gave `failure`) were read to their end;
+/// returns why the day is not taken up, DayUnread::No when it was read whole. Each case is logged
+/// under `step`, the read failure with its reason, naming the file followed by `kept` (what the
+/// caller keeps as it was: "TEKICHU/ATARILIST.txt is kept as it was").
+DayUnread DayNotRead(std::string_view step, std::string_view key, std::string_view suffix,
+                     const std::exception_ptr& failure, const common::WrittenLines& lines, std::string_view kept);
+
+/// The log line of a day not taken up (`why` not DayUnread::No), for a day known missing
+/// without reading it.
+void LogDayNotRead(std::string_view step, std::string_view key, std::string_view suffix, DayUnread why,
+                   std::string_view kept);
+
+/// The races of a day's report stand once each. At an "RC" line: true when its race number (its
+/// third value after the tag) stood on an earlier "RC" line of the file (`races`, kept for the
+/// file); the line is then told, so that the day reads as damaged.
+bool RaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races);
 
 /// Whether TEKICHU/<key><suffix> is there.
 bool StoredDayFileExists(std::string_view key, std::string_view suffix);

@@ -11,6 +11,7 @@
 #include "engine/day_before_fix.h"
 #include "records/fields.h"
 #include "records/keys.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 #include "workbench/payout_grid.h"
 
@@ -57,7 +58,12 @@ RacePayouts FindRacePayouts(const RaceSelection& selection, RaceDetailState& sta
     std::int64_t kindTwo = 0;
     std::optional<std::int32_t> raceRunners;
     common::PassOver(kStep, [&] {
-        records::WeekFileRA(common::AppPath(records::kRaThisWeekNew)).ForEach(kStep, [&](std::int64_t, records::RecordView<records::LayoutRA> ra) {
+        const records::WeekFileRA file(common::AppPath(records::kRaThisWeekNew));
+        // Structure building writes each race once: one met again was copied into the file.
+        records::RecordRepeats repeats(kStep, file.Path(), "race", static_cast<std::size_t>(file.Count()));
+        records::SortedKeyBuffer sortedKey;
+        file.ForEach(kStep, [&](std::int64_t n, records::RecordView<records::LayoutRA> ra) {
+            if (repeats.RepeatedMade(n, records::SortedKeyIn<records::LayoutRA>(ra.Bytes(), sortedKey))) return;
             const std::string raceKey = records::RaceKey12Of(ra);
             if (ra.Get(records::kDataKubun<records::LayoutRA>) == "2") {
                 ++kindTwo;

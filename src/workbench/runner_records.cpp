@@ -12,6 +12,7 @@
 #include "records/fields.h"
 #include "records/keys.h"
 #include "records/record_check.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 #include "workbench/race_info_table.h"
 
@@ -121,7 +122,11 @@ std::vector<RaceEntries> ReadRaceEntries(const std::vector<std::string>& raceKey
     for (std::size_t r = 0; r < raceKeys.size(); ++r) raceOf.emplace(raceKeys[r], r);
 
     const records::WeekFileSE runnerFile(common::AppPath(records::kSeThisWeekNew));
-    log.CountDamagedRecords(runnerFile.ForEach(kBatchStep, [&](std::int64_t, records::RecordView<records::LayoutSE> se) {
+    // Structure building writes each runner of a race once: one met again was copied into the file.
+    records::RecordRepeats repeats(kBatchStep, runnerFile.Path(), "runner", static_cast<std::size_t>(runnerFile.Count()));
+    records::SortedKeyBuffer key;
+    log.CountDamagedRecords(runnerFile.ForEach(kBatchStep, [&](std::int64_t n, records::RecordView<records::LayoutSE> se) {
+        if (repeats.RepeatedMade(n, records::SortedKeyIn<records::LayoutSE>(se.Bytes(), key))) return;
         const auto found = raceOf.find(records::RaceKey12Of(se));
         if (found == raceOf.end()) return;
         const std::size_t r = found->second;
@@ -139,6 +144,8 @@ std::vector<RaceEntries> ReadRaceEntries(const std::vector<std::string>& raceKey
         // A later record of the same horse number (a newer data kind) replaces the earlier one whole.
         entries[static_cast<std::size_t>(horse) - 1].emplace().Assign(se.Bytes());
     }));
+    repeats.Finish();
+    log.CountDamagedRecords(repeats.Count());
     return races;
 }
 
@@ -149,36 +156,26 @@ RaceRunners FirstFieldRecords(const RaceEntries& entries) {
     return runners;
 }
 
-namespace {
-
-bool IsSoundRun(std::string_view record) {
-    return records::CheckRecord(record, engine::kExKind, engine::ExRecord::kLength) == records::RecordFault::None;
-}
-
-// The runs of a damaged file: only its records that stand where they belong (the file read whole
-// through the record check), and of those the newest of this race with the whole ones right
-// before it.
-std::string_view SoundRunsOfRace(const common::RecordFile& exFile, std::string_view raceKey12, std::string& buffer,
-                                 std::vector<std::string>* damage) {
+std::string_view RunsOfRace(const common::RecordFile& exFile, std::string_view raceKey12, std::string& buffer,
+                            std::vector<std::string>* damage) {
+    // Read whole: a run that stands a second time is found wherever it stands, and a file written
+    // twice over would otherwise give this race's runs with this race among them.
     const std::size_t length = exFile.RecordLength();
     const std::string_view bytes = common::ReadFileBytes(exFile.Path(), buffer);
-    std::vector<std::int64_t> whole;  // record numbers
+    std::vector<std::int64_t> whole;  // record numbers of the records that may be read
     std::vector<std::string> entries;
     records::RecordFileCheck check({}, exFile.Path(), engine::kExKind, length, bytes.size(), &entries);
+    // The computation writes each run once: a run met again was copied into the file.
+    records::RecordRepeats repeats({}, exFile.Path(), "run", static_cast<std::size_t>(check.Records()), &entries);
+    whole.reserve(static_cast<std::size_t>(check.Records()));
     for (std::int64_t n = 1; n <= check.Records() && !check.Stopped(); ++n) {
         const std::string_view record = bytes.substr(static_cast<std::size_t>(n - 1) * length, length);
-        if (!check.Sound(n, record)) continue;
-        // ⑤ writes each run once: a run standing twice in a row was copied into the file.
-        if (!whole.empty() && whole.back() == n - 1 &&
-            record == bytes.substr(static_cast<std::size_t>(n - 2) * length, length)) {
-            entries.push_back(exFile.Path().string() + " record " + std::to_string(n) +
-                              ": the same bytes as the record before it (a copy): passed over");
-            continue;
-        }
-        whole.push_back(n);
+        if (check.Sound(n, record) && !repeats.Repeated(n, record)) whole.push_back(n);
     }
     check.Finish();
+    repeats.Finish();
     if (damage) damage->insert(damage->end(), entries.begin(), entries.end());
+    // The newest record of this race, with the records right before it that may be read.
     for (std::size_t i = whole.size(); i-- > 0;) {
         const std::int64_t k = whole[i];
         if (!IsRunOfRace(bytes.substr(static_cast<std::size_t>(k - 1) * length, length), raceKey12)) continue;
@@ -186,42 +183,6 @@ std::string_view SoundRunsOfRace(const common::RecordFile& exFile, std::string_v
         while (first > 0 && whole[first - 1] == whole[first] - 1 && k - whole[first - 1] < kRunElements) --first;
         const auto from = static_cast<std::size_t>(whole[first] - 1) * length;
         return bytes.substr(from, static_cast<std::size_t>(k - whole[first] + 1) * length);
-    }
-    return {};
-}
-
-}  // namespace
-
-std::string_view RunsOfRace(const common::RecordFile& exFile, std::string_view raceKey12, std::string& buffer,
-                            std::vector<std::string>* damage) {
-    const std::size_t length = exFile.RecordLength();
-    // A size that is not a whole number of records: bytes were cut, added or inserted somewhere.
-    const std::uint64_t size = exFile.Size();  // one look at the file for both
-    if (size % length != 0) return SoundRunsOfRace(exFile, raceKey12, buffer, damage);
-    auto newest = static_cast<std::int64_t>(size / length);
-    // Backwards a block at a time: this week's record is normally the last one, and then the block
-    // is the runs.
-    while (newest >= 1) {
-        const std::int64_t oldest = std::max<std::int64_t>(1, newest - kRunElements + 1);
-        const std::string_view block = exFile.ReadRange(oldest, newest - oldest + 1, buffer);
-        const auto inBlock = static_cast<std::int64_t>(block.size() / length);
-        for (std::int64_t k = oldest + inBlock - 1; k >= oldest; --k) {
-            const std::string_view record = block.substr(static_cast<std::size_t>(k - oldest) * length, length);
-            if (!IsRunOfRace(record, raceKey12)) continue;
-            const std::int64_t first = std::max<std::int64_t>(1, k - kRunElements + 1);
-            const std::string_view runs =
-                first == oldest ? block.substr(0, static_cast<std::size_t>(k - first + 1) * length)
-                                : exFile.ReadRange(first, k - first + 1, buffer);
-            if (runs.size() != static_cast<std::size_t>(k - first + 1) * length)
-                throw std::runtime_error(exFile.Path().string() + " changed while it was read");
-            for (std::size_t at = 0; at < runs.size(); at += length)
-                if (!IsSoundRun(runs.substr(at, length)) ||
-                    (at > 0 && runs.compare(at, length, runs, at - length, length) == 0))
-                    return SoundRunsOfRace(exFile, raceKey12, buffer, damage);
-            return runs;
-        }
-        if (inBlock < newest - oldest + 1) break;  // the file shrank under us
-        newest = oldest - 1;
     }
     return {};
 }

@@ -32,7 +32,9 @@ void SetRunnerFirstFields(RaceHorseRecord& runner, records::RecordView<records::
 /// The SE pass: one pass over SETHISWEEKNNEW.dat. Every runner record of a listed race
 /// (`raceKeys[r - 1]` is the key of race r) becomes the entry of its horse number in that race;
 /// a later runner record of the same horse number replaces an earlier one. A horse number 00
-/// (before the draw) is passed over; one that is not 1 to 18 is passed over and logged. Returns
+/// (before the draw) is passed over; one that is not 1 to 18 is passed over and logged. A runner
+/// record that holds the key of an earlier one (records::SortedKeyIn) is damage: passed over,
+/// logged and counted with the damaged records. Returns
 /// the entries of race r at index r - 1. Only the small SE records are kept for the whole week:
 /// the large runner records are made one race at a time.
 std::vector<RaceEntries> ReadRaceEntries(const std::vector<std::string>& raceKeys, BatchLog& log);
@@ -44,14 +46,14 @@ RaceRunners FirstFieldRecords(const RaceEntries& entries);
 /// The expanded records the join copies for a race, from a horse's file of expanded runs: looking
 /// from the newest record backwards for the record of this race (same RaceKey12), that record and
 /// at most 64 before it, oldest first, as whole records. Records newer than this race are passed
-/// over. Empty when no record of the file is of this race. Reads only what it needs; a missing
-/// file reads as empty and is not created.
+/// over. Empty when no record of the file is of this race. A missing file reads as empty and is
+/// not created.
 std::string RunsOfRace(const common::RecordFile& exFile, std::string_view raceKey12);
-/// The same, read into `buffer` (see RecordFile::ReadRange): the runs are a view into it, good
+/// The same, read whole into `buffer` (as ReadFileBytes reads): the runs are a view into it, good
 /// until the next read into it. Only records that stand where they belong are read
-/// (records::RecordFileCheck): in a damaged file the runs end before a damaged record, and after a
-/// shifted one nothing is found; what was damaged goes to `damage`, when given, for the caller to
-/// log.
+/// (records::RecordFileCheck), and a run that stands a second time anywhere in the file is not
+/// (records::RecordRepeats): the runs end before such a record, and after a shifted one nothing is
+/// found; what was damaged goes to `damage`, when given, for the caller to log.
 std::string_view RunsOfRace(const common::RecordFile& exFile, std::string_view raceKey12, std::string& buffer,
                             std::vector<std::string>* damage = nullptr);
 

@@ -14,6 +14,7 @@
 #include "common/working_folders.h"
 #include "engine/ex_record.h"
 #include "records/record_check.h"
+#include "records/repeated_keys.h"
 #include "records/week_record_file.h"
 #include "workbench/batch_log.h"
 #include "workbench/race_list.h"
@@ -77,10 +78,17 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
         log.Step(records::kRaThisWeekNew, [&] {
             const auto payoutRaces = PayoutRaces(payoutFile);
             std::int64_t read = 0;
-            log.CountDamagedRecords(records::WeekFileRA(common::AppPath(records::kRaThisWeekNew))
-                                        .ForEach(kBatchStep, [&](std::int64_t, records::RecordView<records::LayoutRA> ra) {
-                                            raceFile.Take(++read, ra, ListCanUse(ra, payoutRaces));
-                                        }));
+            const records::WeekFileRA file(common::AppPath(records::kRaThisWeekNew));
+            // Structure building writes each race once: one met again was copied into the file.
+            records::RecordRepeats repeats(kBatchStep, file.Path(), "race", static_cast<std::size_t>(file.Count()));
+            records::SortedKeyBuffer key;
+            log.CountDamagedRecords(file.ForEach(kBatchStep, [&](std::int64_t n, records::RecordView<records::LayoutRA> ra) {
+                ++read;
+                if (!repeats.RepeatedMade(n, records::SortedKeyIn<records::LayoutRA>(ra.Bytes(), key)))
+                    raceFile.Take(read, ra, ListCanUse(ra, payoutRaces));
+            }));
+            repeats.Finish();
+            log.CountDamagedRecords(repeats.Count());
         });
         batch.ResultMode = DecideResultMode(raceFile);
 

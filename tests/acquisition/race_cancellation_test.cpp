@@ -92,13 +92,29 @@ TEST(RecentRaceDates, UpToThreeNewestFirstFromTheNewest98Records) {
     testsupport::TempAppFolder folder;
     EXPECT_THAT(acquisition::RecentRaceDates(folder / "RATHISWEEKNNEW.dat", "test"), IsEmpty()) << "missing file";
     EXPECT_FALSE(folder.Exists("RATHISWEEKNNEW.dat"));
+    // Each race stands once in a sorted file: a race number of its own for each record.
+    auto races = [](const Strings& dates) {
+        std::string file;
+        for (std::size_t i = 0; i < dates.size(); ++i)
+            file += dates[i].empty() ? std::string(kRaLength, '\0') : Dated(dates[i], std::to_string(100 + i).substr(1));
+        return file;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string file;
-        for (const std::string& date : c.recordDates) file += date.empty() ? std::string(kRaLength, '\0') : Dated(date);
-        folder.Write("RATHISWEEKNNEW.dat", file + "RA torn last record");
+        folder.Write("RATHISWEEKNNEW.dat", races(c.recordDates) + "RA torn last record");
         EXPECT_EQ(acquisition::RecentRaceDates(folder / "RATHISWEEKNNEW.dat", "test"), c.expected);
     }
+
+    // Written twice over, the file's newest records are copies of its first ones: the dates come
+    // from the races that stand once, and each copy is told and counted.
+    std::filesystem::remove(folder / "ERRORLOG.txt");
+    const std::string once = races(concat({d1}, times(d2, 97)));
+    folder.Write("RATHISWEEKNNEW.dat", once + once);
+    std::int64_t passedOver = 0;
+    EXPECT_EQ(acquisition::RecentRaceDates(folder / "RATHISWEEKNNEW.dat", "test", &passedOver), (Strings{d2, d1}));
+    EXPECT_EQ(passedOver, 98);
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"),
+                HasSubstr("RATHISWEEKNNEW.dat record 100: the same race as record 2 stands a second time: passed over"));
 }
 
 TEST_F(Cancellation, OneBreakingFetchPerRecentDateNewestFirst) {
@@ -404,6 +420,11 @@ TEST_F(Cancellation, ADamagedFullCopyIsNeitherMarkedNorRebuiltFrom) {
          kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
         {"races: the same, a race called off", "RATHISWEEKNNEWd.dat", cutRaces, {X},
          kIncompleteText + "（作成できなかった出力 RATHISWEEKNNEW.dat、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+        // Written twice over, the file's repeats stand far from their first records.
+        {"races: written twice over, nothing called off", "RATHISWEEKNNEWd.dat", manyRaces + manyRaces, {},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 12 件。ERRORLOG.txtを確認して下さい。）"},
+        {"runners: written twice over, a runner called off", "SETHISWEEKNNEWd.dat", r1 + r2 + r1 + r2, {Y},
+         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -53,6 +53,9 @@ TEST(KeyList, ADamagedListIsNotUsed) {
         {"a line whose end was blanked", "\"2016100001\"  \"2016100002\"\r\n",
          "KETTONUMTHISWEEKN.dat line 1: its first value cannot be read"},
         {"two keys on a line", "\"2016100001\",\"2016100002\"\r\n", "KETTONUMTHISWEEKN.dat line 1: a \"key\" line holds 2 values"},
+        // Each key stands once, wherever the second one would stand.
+        {"written twice over", "\"2016100001\"\r\n\"2016100002\"\r\n\"2016100001\"\r\n\"2016100002\"\r\n",
+         "KETTONUMTHISWEEKN.dat line 3: the same key as line 1 stands a second time (and 1 lines more): the list is not used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -326,19 +326,20 @@ TEST_F(Computation, AHorseWithoutRuns) {
 }
 
 // The horse list holds each horse once: one listed twice is damage, told with the list and the
-// record; this week's subset stays as it was, and no horse is predicted from last week's.
+// line; the list is not used, this week's subset stays as it was, and no horse is predicted.
 TEST_F(Computation, AHorseListedTwice) {
     folder.Write("KETTONUMTHISWEEKN.dat", "\"2016100002\"\r\n\"2016100001\"\r\n\"2016100002\"\r\n");
     const std::string subset = folder.Read("OPTION1N/KYOSOBATHISWEEK.dat");
     const engine::ComputationSummary s = engine::RunComputation(host);
     EXPECT_FALSE(s.end.Clean());
-    EXPECT_EQ(s.horses, 3);
+    EXPECT_EQ(s.horses, 0);
     EXPECT_EQ(s.filesWritten, 0);
     EXPECT_EQ(s.records, 0);
     EXPECT_FALSE(folder.Exists("UMAGOTOEXTHISWEEKN/2016100002EX.dat"));
     EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100001EX.dat"), std::string(2603, 'x'));
     EXPECT_EQ(folder.Read("OPTION1N/KYOSOBATHISWEEK.dat"), subset);
-    EXPECT_NE(folder.Read("ERRORLOG.txt").find("KETTONUMTHISWEEKN.dat record 3: 2016100002 listed again"),
+    EXPECT_NE(folder.Read("ERRORLOG.txt")
+                  .find("KETTONUMTHISWEEKN.dat line 3: the same key as line 1 stands a second time: the list is not used"),
               std::string::npos)
         << folder.Read("ERRORLOG.txt");
 }
@@ -476,7 +477,10 @@ TEST_F(Computation, DamagedInputsAreNamedAndWhatTheyMakeIsKept) {
         {"horse list whose last line lost its CR LF", [](auto& f) { f.Write("KETTONUMTHISWEEKN.dat", "\"2016100001\""); },
          "KETTONUMTHISWEEKN.dat line 1: the file ends inside this line", false, true},
         {"dam listed again", [](auto& f) { f.Write("HAHAHANNUMTHISWEEKN.dat", "\"2005200001\"\r\n\"2005200001\"\r\n"); },
-         "HAHAHANNUMTHISWEEKN.dat record 2: 2005200001 listed again", true, true},
+         "HAHAHANNUMTHISWEEKN.dat line 2: the same key as line 1 stands a second time", true, true},
+        {"dam list written twice over",
+         [](auto& f) { f.Write("HAHAHANNUMTHISWEEKN.dat", "\"2005200001\"\r\n\"2005200009\"\r\n\"2005200001\"\r\n\"2005200009\"\r\n"); },
+         "HAHAHANNUMTHISWEEKN.dat line 3: the same key as line 1 stands a second time", true, true},
         {"horse list with a bad entry", [](auto& f) { f.Write("KETTONUMTHISWEEKN.dat", "\"2016100001\"\r\n\x7f\x7f"); },
          "KETTONUMTHISWEEKN.dat line 2: the file ends inside this line", false, true},
         {"horse subset not writable", [](auto& f) { std::filesystem::create_directory(f / "OPTION1N/KYOSOBATHISWEEK.dat.partial"); },
@@ -485,7 +489,7 @@ TEST_F(Computation, DamagedInputsAreNamedAndWhatTheyMakeIsKept) {
          "RATHISWEEKNNEW.dat is missing", false, true},
         {"horse file empty", [](auto& f) { f.Write("UMTHISWEEKNNEW.dat", ""); }, "UMTHISWEEKNNEW.dat", false, true},
         {"a run repeated", [&](auto& f) { f.Write("UMAGOTOTHISWEEKN/2016100001.dat", runs + runs); },
-         "UMAGOTOTHISWEEKN/2016100001.dat record 2: the same run as record 1: passed over", false, false},
+         "UMAGOTOTHISWEEKN/2016100001.dat record 2: the same run as record 1 stands a second time: passed over", false, false},
         // The model of that surface is not read: its runs are not predicted.
         {"a model file that lost the LF of a CR LF",
          [](auto& f) {

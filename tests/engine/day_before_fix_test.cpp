@@ -161,7 +161,8 @@ constexpr std::string_view kRace3 = "2024060208030111";
 
 TEST(FixPreviousDay, PredictionModeFixesTheRacesOfDataKindOne) {
     testsupport::TempAppFolder dir;
-    dir.Write("KETTONUMTHISWEEKN.dat", "");
+    dir.Write("KETTONUMTHISWEEKN.dat", "\"2019100001\"\r\n");
+    dir.Write("UMAGOTOTHISWEEKN/2019100001.dat", "");  // its runs called off: nothing to fix
     dir.Write("RACETHISWEEKN.dat", "\"keep\"\r\n");
     dir.Write("RATHISWEEKNNEW.dat",
               RaceRecord("1", kRace1, "234") + RaceRecord("2", kRace2, "234") + RaceRecord("1", kRace3, "   "));
@@ -198,7 +199,8 @@ TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
         {"a byte inserted", inserted, "record 2: "},
         {"LF line ends", races.substr(0, 2542) + "\n" + RaceRecord("1", kRace3, "234"), "record 2: "},
         {"a race record written twice", races + RaceRecord("1", kRace1, "234"),
-         "record 3: the same race record stands again: passed over"},
+         "record 3: the same race as record 1 stands a second time: passed over"},
+        {"written twice over", races + races, "record 4: the same race as record 2 stands a second time: passed over"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +222,40 @@ TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
             EXPECT_NE(text1.find("処理できなかった手順 1 件"), std::string::npos) << text1;
             EXPECT_EQ(common::StepMarkState(common::MarkedStep::DayBeforeFix), common::MarkState::Failed);
         }
+    }
+}
+
+// The message that part of the fix could not be done comes with every run that logged a failure,
+// whatever it counted: a race file written twice over whose races need no fix ends with the note
+// and the mark, and with the message too; a clean run has none.
+TEST(FixPreviousDay, TheMessageFollowsTheRunsVerdict) {
+    const std::string races = RaceRecord("2", kRace1, "234") + RaceRecord("2", kRace2, "111");
+    const struct {
+        const char* name;
+        std::string raceFile;
+        bool clean;
+    } cases[] = {
+        {"sound races, none to fix", races, true},
+        {"the race file written twice over, none to fix", races + races, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempAppFolder dir;
+        dir.Write("KETTONUMTHISWEEKN.dat", "\"2019100001\"\r\n");
+        dir.Write("UMAGOTOTHISWEEKN/2019100001.dat", "");
+        dir.Write("RATHISWEEKNNEW.dat", c.raceFile);
+        testsupport::RecordingHost host;
+        std::string text1;
+
+        const auto summary = engine::FixPreviousDay(host, {[&](std::string_view t) { text1 = t; }, {}});
+
+        EXPECT_EQ(summary.failures, 0);
+        EXPECT_EQ(dir.Read("RATHISWEEKNNEW.dat"), c.raceFile);
+        EXPECT_EQ(text1 == engine::kDayBeforeFixDone, c.clean) << text1;
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::DayBeforeFix),
+                  c.clean ? common::MarkState::None : common::MarkState::Failed);
+        EXPECT_EQ(host.Messages(), c.clean ? std::vector<std::string>{}
+                                           : std::vector<std::string>{std::string(engine::kDayBeforeFixIncomplete)});
     }
 }
 
@@ -336,7 +372,8 @@ TEST(FixPreviousDay, InputsThatHoldNothingAreNamedAndTheEndTextSaysSo) {
 
         EXPECT_EQ(text1, c.text1);
         EXPECT_EQ(summary.failures, 0);
-        EXPECT_TRUE(host.Messages().empty());  // nothing failed: the end text says what was missing
+        // The run logged what it missed: the message says that part of the fix was not done.
+        EXPECT_EQ(host.Messages(), std::vector<std::string>{std::string(engine::kDayBeforeFixIncomplete)});
         const std::string log = dir.Read("ERRORLOG.txt");
         for (const std::string& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line;
         EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')), c.logged.size()) << log;

@@ -134,9 +134,10 @@ TEST(BuildExRecords, JoinsEveryRunWithItsHorseRaceAndJockeyAndNothingCarriesOver
     testsupport::TempAppFolder dir;
     const std::string h1 = "2019100001", h2 = "2019100002", dam = "2010200001";
 
-    // Two rows of the horse (the later wins) and one of another horse.
+    // The horse, another horse, and the horse again: the sorted horse file holds each horse once,
+    // so the second row is damage, passed over and told, and the first one counts.
     const std::string um1 = Horse(6, h1, dam);
-    dir.Write("UMTHISWEEKNNEW.dat", Horse(5, h1, dam) + Horse(7, "2019100009", "2010200009") + um1);
+    dir.Write("UMTHISWEEKNNEW.dat", um1 + Horse(7, "2019100009", "2010200009") + Horse(5, h1, dam));
     // The dam's first record is record 2; the horse is its record f + 5.
     dir.Write("OPTION1N/HNSKOPTION1N.dat", Foal("2010200009", "2019100009") + Foal(dam, "2014000001") +
                                                  Foal(dam, "2015000001") + Foal(dam, "2016000001") +
@@ -176,9 +177,36 @@ TEST(BuildExRecords, JoinsEveryRunWithItsHorseRaceAndJockeyAndNothingCarriesOver
     EXPECT_EQ(summary.horsesPassedOver, 1);
     EXPECT_EQ(summary.runs, 4);
     EXPECT_EQ(summary.records, 4);
-    EXPECT_NE(dir.Read("ERRORLOG.txt").find("../2019100002"), std::string::npos);
+    EXPECT_EQ(summary.recordsPassedOver, 1);
+    const std::string log = dir.Read("ERRORLOG.txt");
+    EXPECT_NE(log.find("../2019100002"), std::string::npos);
+    EXPECT_NE(log.find("UMTHISWEEKNNEW.dat record 3: the same horse as record 1 stands a second time: passed over"),
+              std::string::npos)
+        << log;
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 100);
+}
+
+// The sorted race file holds each race (date, data kind, racecourse, race number) once: written
+// twice over, its copies are passed over and told, and the runs join the races it holds once.
+TEST(BuildExRecords, ARaceFileWrittenTwiceOverIsTold) {
+    testsupport::TempAppFolder dir;
+    const std::string h = "2019100001";
+    const std::string races = Race(10, kTokyo11, "2") + Race(12, kNiigata9, "2");
+    dir.Write("RATHISWEEKNNEW.dat", races + races);
+    const std::string run = Runner(30, h, "20230601", kTokyo11, "00000");
+    dir.Write("UMAGOTOTHISWEEKN/" + h + ".dat", run);
+
+    const engine::ExJoinTables tables = engine::ExJoinTables::Load();
+    EXPECT_EQ(tables.RaceRows(), 2);
+    EXPECT_EQ(tables.RecordsPassedOver(), 2);
+    const std::string log = dir.Read("ERRORLOG.txt");
+    EXPECT_NE(log.find("RATHISWEEKNNEW.dat record 3: the same race as record 1 stands a second time: passed over"),
+              std::string::npos)
+        << log;
+    const engine::HorseExpansion horse = engine::ExpandHorse(tables, h);
+    ASSERT_EQ(horse.records.size(), 1u);
+    EXPECT_EQ(Difference(horse.records[0].Bytes(), Expected(run, "", "", Race(10, kTokyo11, "2"), "")), "");
 }
 
 TEST(BuildExRecords, TheOrderCheckLooksAtTheLastTwoRecordsOnly) {

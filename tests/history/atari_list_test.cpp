@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -353,23 +354,78 @@ TEST_F(AtariListTest, ADamagedReportKeepsTheList) {
     EXPECT_EQ(whole.bigPayouts, 3);
 }
 
+// One rule for a day whose report is missing (listed in the day-key list), cannot be read (here a
+// folder stands in its place) or is found damaged (written twice over, each race and its hits a
+// second time): the day adds nothing, the list stays as it was, and that is told.
+TEST_F(AtariListTest, ADayWhoseReportIsNotReadWholeKeepsTheList) {
+    dir.Write("JRACODE/CodeTable.csv", common::ToCp932("2001,06,,,中山,,,\r\n"));
+    dir.Write("TEKICHU/20250309060205lupRCM.txt", Rc("01", "a", "1600") + Line({"AT", "1", "1", "x", " 1- 2", "20000"}));
+    const std::string relative = "TEKICHU/20250308060205lupRCM.txt";
+    const std::string report = Rc("01", "b", "1200") + RaceBody() + Line({"AT", "1", "1", "x", " 3- 4", "30000"}) +
+                               Rc("02", "c", "1400") + RaceBody() + Line({"AT", "1", "6", "y", " 1- 2- 3", "40000"});
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string logged;
+    } cases[] = {
+        {"missing", [&] { fs::remove(dir / relative); }, relative + " is missing: TEKICHU/ATARILIST.txt is kept as it was"},
+        {"unreadable", [&] { fs::create_directories(dir / relative); },
+         relative + " cannot be read: TEKICHU/ATARILIST.txt is kept as it was"},
+        {"written twice over", [&] { dir.Write(relative, report + report); },
+         relative + " line 13: the same race as line 1 stands a second time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / relative);
+        fs::remove(dir / "ERRORLOG.txt");
+        dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060205\r\n20250308060205\r\n");
+        dir.Write("TEKICHU/ATARILIST.txt", "old");
+        c.make();
+
+        const history::AtariList list = Collect();
+
+        EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "old");
+        EXPECT_EQ(list.bigPayouts, 1);
+        EXPECT_GE(list.passedOver, 1);
+        EXPECT_FALSE(list.end.Clean());
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
+    }
+}
+
 // A day of the day-key list whose report is gone is told, and the list that would lose its hits
-// stays as it was; a listed day with its report, or a line that is no day, tells nothing.
+// stays as it was; so does a day-key list in which a day stands twice, since the days it may have
+// lost cannot be looked for. A listed day with its report, or a line that is no day, tells nothing.
 TEST_F(AtariListTest, AListedDayWithoutItsReportKeepsTheList) {
     dir.Write("JRACODE/CodeTable.csv", common::ToCp932("2001,06,,,中山,,,\r\n"));
     dir.Write("TEKICHU/20250309060205lupRCM.txt", Rc("01", "a", "1600") + Line({"AT", "1", "1", "x", " 1- 2", "20000"}));
     dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060205\r\nno day\r\n");
     ASSERT_EQ(Collect().passedOver, 0);
     ASSERT_FALSE(dir.Exists("ERRORLOG.txt"));
-    dir.Write("TEKICHU/ATARILIST.txt", "old");
-    dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060205\r\n20250308060205\r\n20250308060205\r\n");
 
-    const history::AtariList list = Collect();
-    EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "old");
-    EXPECT_EQ(list.passedOver, 1);
-    EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250308060205lupRCM.txt is missing: TEKICHU/ATARILIST.txt is kept"),
-              std::string::npos)
-        << dir.Read("ERRORLOG.txt");
+    const struct {
+        const char* name;
+        std::string list;
+        std::string logged;
+        int passedOver;
+    } cases[] = {
+        {"a listed day without its report", "20250309060205\r\n20250308060205\r\n",
+         "TEKICHU/20250308060205lupRCM.txt is missing: TEKICHU/ATARILIST.txt is kept as it was", 1},
+        // Each line standing again is told.
+        {"the list written twice over", "20250309060205\r\nno day\r\n20250309060205\r\nno day\r\n",
+         "TEKICHU/RACEIDYMDLKN.txt line 3: the same day key as line 1 stands a second time", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "ERRORLOG.txt");
+        dir.Write("TEKICHU/ATARILIST.txt", "old");
+        dir.Write("TEKICHU/RACEIDYMDLKN.txt", c.list);
+
+        const history::AtariList list = Collect();
+        EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "old");
+        EXPECT_EQ(list.passedOver, c.passedOver);
+        EXPECT_FALSE(list.end.Clean());
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,60 @@ TEST_F(Rebuild, ADamagedReportOrDayKeyListKeepsTheIndex) {
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030906020601\r\n2025030906020602\r\n2025030106020311\r\n");
 }
 
+// One rule for a listed day whose report is missing, cannot be read (here a folder stands in its
+// place) or is found damaged (written twice over, each race a second time): the day adds nothing,
+// the index and the date's speed file, which the day's races would change, stay as they were, and
+// that is told. The other day's date file is written.
+TEST_F(Rebuild, ADayWhoseReportIsNotReadWholeKeepsTheIndex) {
+    const std::string key = "20250309060206";
+    const std::string report = RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1() +
+                               RaceHead("02", "", "1200") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.12.00") + Q1();
+    const std::string relative = "TEKICHU/" + key + "lupRCM.txt";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string logged;
+    } cases[] = {
+        {"missing", [&] { std::filesystem::remove(dir / relative); }, relative + " is missing: "},
+        {"unreadable",
+         [&] {
+             std::filesystem::remove(dir / relative);
+             std::filesystem::create_directories(dir / relative);
+         },
+         relative + " cannot be read: "},
+        {"written twice over", [&] { dir.Write(relative, report + report); },
+         relative + " line 9: the same race as line 1 stands a second time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / relative);
+        std::filesystem::remove(dir / "ERRORLOG.txt");
+        Day(key, report);
+        Day("20250301060203", RaceHead("11", "", "1000") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.00.00") + Q1());
+        dir.Write("TEKICHU/RACEIDYMDLKN.txt", key + "\r\n20250301060203\r\n");
+        dir.Write("SOKUDO/RACEID.txt", "2025060706010101\r\n");
+        dir.Write("SOKUDO/HR20250309.csv", "2025030906020601,1,01\r\n");
+        std::filesystem::remove(dir / "SOKUDO/HR20250301.csv");
+        c.make();
+
+        const auto result = history::RebuildSokudoFiles(host);
+
+        EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025060706010101\r\n");
+        EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020601,1,01\r\n");
+        EXPECT_TRUE(dir.Exists("SOKUDO/HR20250301.csv"));
+        EXPECT_GE(result.passedOver, 1);
+        EXPECT_FALSE(result.end.Clean());
+        const std::string log = dir.Read("ERRORLOG.txt");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find(relative + (std::string(c.name) == "missing"      ? " is missing"
+                                       : std::string(c.name) == "unreadable" ? " cannot be read"
+                                                                             : " is damaged") +
+                           ": SOKUDO/RACEID.txt and SOKUDO/HR20250309.csv are kept as they were"),
+                  std::string::npos)
+            << log;
+    }
+}
+
 TEST_F(Rebuild, WithoutADayKeyListTheRaceListIsEmptied) {
     dir.Write("SOKUDO/RACEID.txt", "2025060706010101\r\n");
     const auto result = history::RebuildSokudoFiles(host);
@@ -330,25 +385,42 @@ TEST_F(Rebuild, WithoutADayKeyListTheRaceListIsEmptied) {
 // The files the rebuild cannot do without: a day-key list that is missing or empty while TEKICHU
 // holds stored days, a listed day's report missing. Each is logged and counted, and the race list
 // and the day's date file stay byte for byte as they were.
-// A day key that stands twice in the list is told with the file and its line, and the day is read
-// once: the index and the speed file are those of the list without the repeat.
-TEST_F(Rebuild, ADayKeyListedTwiceIsToldAndReadOnce) {
+// A day key that stands twice in the list (the list written twice over, or a line copied) is
+// damage: told with the file and both lines, no day of the list is read, and the index and the
+// days' speed files stay as they were.
+TEST_F(Rebuild, ADayKeyListedTwiceKeepsTheIndex) {
     Day("20250309060206", RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1());
     Day("20250301060203", RaceHead("11", "", "1000") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.00.00") + Q1());
-    dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060206\r\n20250301060203\r\n");
-    ASSERT_EQ(history::RebuildSokudoFiles(host).passedOver, 0);
-    const std::string raceIds = dir.Read("SOKUDO/RACEID.txt");
-    const std::string speeds = dir.Read("SOKUDO/HR20250309.csv");
-
-    dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060206\r\n20250309060206\r\n20250301060203\r\n");
-    const auto result = history::RebuildSokudoFiles(host);
-    EXPECT_EQ(result.passedOver, 1);
-    EXPECT_EQ(result.races, 2);
-    EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), raceIds);
-    EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), speeds);
-    EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/RACEIDYMDLKN.txt line 2: the day key 20250309060206 stands a second time"),
-              std::string::npos)
-        << dir.Read("ERRORLOG.txt");
+    const struct {
+        std::string list;
+        int repeats;  // lines told
+        int firstRepeat;
+    } cases[] = {
+        {"20250309060206\r\n20250309060206\r\n20250301060203\r\n", 1, 2},
+        {"20250309060206\r\n20250301060203\r\n20250309060206\r\n20250301060203\r\n", 2, 3},  // written twice over
+    };
+    for (const auto& [list, repeats, firstRepeat] : cases) {
+        SCOPED_TRACE(list);
+        std::filesystem::remove(dir / "ERRORLOG.txt");
+        dir.Write("TEKICHU/RACEIDYMDLKN.txt", list);
+        dir.Write("SOKUDO/RACEID.txt", "2025030106020311\r\n");
+        dir.Write("SOKUDO/HR20250309.csv", "old\r\n");
+        const auto result = history::RebuildSokudoFiles(host);
+        EXPECT_EQ(result.passedOver, repeats + 1);
+        EXPECT_EQ(result.races, 0);
+        EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030106020311\r\n");
+        EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "old\r\n");
+        EXPECT_FALSE(dir.Exists("SOKUDO/HR20250301.csv"));
+        const std::string log = dir.Read("ERRORLOG.txt");
+        EXPECT_NE(log.find("TEKICHU/RACEIDYMDLKN.txt line " + std::to_string(firstRepeat) +
+                           ": the same day key as line 1 stands a second time"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("TEKICHU/RACEIDYMDLKN.txt is damaged: no day of it is read: SOKUDO/RACEID.txt is kept as it was"),
+                  std::string::npos)
+            << log;
+        EXPECT_FALSE(result.end.Clean());
+    }
 }
 
 TEST_F(Rebuild, AMissingOrEmptyInputKeepsTheIndex) {

@@ -135,14 +135,22 @@ TEST_F(Folder, NoStoredDay) {
     EXPECT_TRUE(Statuses().empty());
 }
 
-TEST_F(Folder, ADayFileThatCannotBeReadIsLoggedAndPassedOver) {
+// A day file that cannot be read is passed over and told, and the day-key list stays as it was:
+// written without the day, it would drop the day's races from the index as well.
+TEST_F(Folder, ADayFileThatCannotBeReadIsLoggedAndKeepsTheDayKeyList) {
     Day("20250309060206", "中山");
     std::filesystem::create_directories(dir / "TEKICHU/20250308060205tekichu.txt");
+    dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060206\r\n20250308060205\r\n");
     const auto days = history::ScanTekichuDays(host);
     EXPECT_EQ(days.lines.size(), 1u);
     EXPECT_EQ(days.passedOver, 1);
-    EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), "20250309060206\r\n");
-    EXPECT_NE(dir.Read("ERRORLOG.txt").find("20250308060205tekichu.txt"), std::string::npos);
+    EXPECT_FALSE(days.end.Clean());
+    EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), "20250309060206\r\n20250308060205\r\n");
+    EXPECT_NE(dir.Read("ERRORLOG.txt")
+                  .find("TEKICHU/20250308060205tekichu.txt cannot be read: the day is not listed, and "
+                        "TEKICHU/RACEIDYMDLKN.txt is kept as it was"),
+              std::string::npos)
+        << dir.Read("ERRORLOG.txt");
 }
 
 // Text after the course name's closing quote loses the course name only: the day is listed with
@@ -162,6 +170,8 @@ TEST_F(Folder, ATitleValueThatCannotBeReadIsLeftOutAndLogged) {
 TEST_F(Folder, ADamagedDayFileIsToldAndKeepsTheDayKeyList) {
     const std::string title = TitleLine("2025", "03", "01", "2", "中山", "3");
     const std::string body = Q("R番号") + "," + Q("馬連") + "\r\n";
+    const std::string races = Q("01R 的中") + "," + Q("本線1点目") + "\r\n" + Q("    当目") + "," + Q(" 1- 2") + "\r\n" +
+                              Q("02R 的中") + "," + Q("          ") + "\r\n" + Q("    当目") + "," + Q("") + "\r\n";
     struct Case {
         const char* name;
         std::string file;
@@ -173,6 +183,9 @@ TEST_F(Folder, ADamagedDayFileIsToldAndKeepsTheDayKeyList) {
         {"a title of fewer values", title.substr(0, title.find(",")) + "\r\n" + body, "line 1: a \"title\" line holds 1 value"},
         {"a title that runs into the next line", title.substr(0, title.size() - 2) + "  " + body,
          "line 1: a \"title\" line holds 7 values"},
+        // Each race's hit line stands once.
+        {"written twice over", title + body + races + title + body + races,
+         "line 9: the same race as line 3 stands a second time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -233,6 +233,18 @@ TEST_F(RaceDetail, ADamagedSortLineFillsNoOtherRow) {
 }
 
 // A line that does not end in twelve digits names no file: nothing is read or written for it.
+// The race file holds each race once: written twice over, the race week list still holds each
+// race once, and the copies are told.
+TEST_F(RaceDetail, ARaceFileWrittenTwiceOverListsEachRaceOnce) {
+    const std::string races = Ra(kRaceA, '2') + Ra(kRaceB, '3') + Ra("2025060905031101", '2');
+    folder.Write("RATHISWEEKNNEW.dat", races + races);
+    Click(0, kKeyA);
+    EXPECT_EQ(folder.Read("RACETHISWEEKN.dat"), "\"202506080511\"\r\n\"202506090501\"\r\n");
+    EXPECT_NE(folder.Read("ERRORLOG.txt").find("RATHISWEEKNNEW.dat record 4: the same race as record 1 stands a second time"),
+              std::string::npos)
+        << folder.Read("ERRORLOG.txt");
+}
+
 TEST_F(RaceDetail, ALineWithoutARaceKeyTouchesNoFile) {
     folder.Write("RATHISWEEKNNEW.dat", Ra(kRaceA, '2'));
     const auto view = ShowRaceDetail(0, "2025年06月08日05東京03回10日11R      ../../x/y", titles, state);

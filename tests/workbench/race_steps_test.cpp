@@ -116,6 +116,30 @@ TEST(RaceSteps, EveryRaceGetsItsKaimeAndBettingFiles) {
     EXPECT_EQ(host.atPumps[0], "10");
 }
 
+// Structure building writes each race once: written twice over, the race file still lists each
+// race once, as the sound file does, and the batch tells every copy (but the called-off race's,
+// which race cancellation may write over several records).
+TEST(RaceSteps, ARaceFileWrittenTwiceOverIsTold) {
+    testsupport::TempAppFolder folder;
+    PrepareWeek(folder);
+    testsupport::RecordingHost host;
+    const workbench::WeekBatch sound = workbench::WeeklyYosoBatch(host, {});
+    ASSERT_EQ(sound.DamagedRecords, 0);
+    const std::string list = folder.Read("RACETHISWEEKN.dat");
+    const std::string races = folder.Read("RATHISWEEKNNEW.dat");
+    const std::size_t count = races.size() / 1272;
+    folder.Write("RATHISWEEKNNEW.dat", races + races);
+
+    const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, {});
+
+    EXPECT_EQ(folder.Read("RACETHISWEEKN.dat"), list);
+    EXPECT_EQ(batch.RaceKeyList, sound.RaceKeyList);
+    EXPECT_EQ(batch.DamagedRecords, static_cast<std::int64_t>(count) - 1);
+    EXPECT_FALSE(batch.End.Clean());
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("RATHISWEEKNNEW.dat record " + std::to_string(count + 1) +
+                                                       ": the same race as record 1 stands a second time: passed over"));
+}
+
 TEST(RaceSteps, AValueThatIsNoNumberCountsAsZeroAndIsLogged) {
     testsupport::TempAppFolder folder;
     PrepareWeek(folder);

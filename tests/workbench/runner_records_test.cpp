@@ -228,15 +228,23 @@ TEST(RunnerRecords, ADamagedFileOfExpandedRuns) {
     inserted.insert(L + 100, "x");
     std::string wrongKind = three;
     wrongKind[L] = 'X';  // the second run is of another kind
+    const std::string older = Runs({RunOf("2024110105020101", 0)});
     const struct {
         const char* name;
         std::string bytes;
         std::string runs;
+        std::size_t told;
     } cases[] = {
-        {"a byte inserted before this race's record", inserted, ""},
-        {"cut inside this race's record", three.substr(0, 2 * L + 50), ""},
-        {"bytes appended", three + "SE7", three},
-        {"a record of another kind before it", wrongKind, three.substr(2 * L)},
+        {"a byte inserted before this race's record", inserted, "", 1},
+        {"cut inside this race's record", three.substr(0, 2 * L + 50), "", 1},
+        {"bytes appended", three + "SE7", three, 1},
+        {"a record of another kind before it", wrongKind, three.substr(2 * L), 1},
+        // Each run is written once: this race's record copied in again is not among its own past
+        // runs, and the runs end before a copy.
+        {"written twice over", three + three, three, 3},
+        {"a run copied in far from itself", three.substr(0, L) + older + three.substr(L, L) + three.substr(0, L) +
+                                                three.substr(2 * L),
+         three.substr(2 * L), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,8 +253,26 @@ TEST(RunnerRecords, ADamagedFileOfExpandedRuns) {
         std::vector<std::string> damage;
         EXPECT_EQ(std::string(workbench::RunsOfRace(common::RecordFile(folder / "ex.dat", 2603), kKeyA, buffer, &damage)),
                   c.runs);
-        EXPECT_EQ(damage.size(), 1u);
+        EXPECT_EQ(damage.size(), c.told);
     }
+}
+
+// Structure building writes each runner of a race once: a runner file written twice over gives
+// each runner once, and every copy is told and counted with the damaged records.
+TEST(RunnerRecords, ARunnerFileWrittenTwiceOverIsTold) {
+    testsupport::TempAppFolder folder;
+    const std::string se = batchtest::SeRecord(kRaceA, "01", "2021100001", "ONE") +
+                           batchtest::SeRecord(kRaceA, "02", "2021100002", "TWO") +
+                           batchtest::SeRecord(kRaceA, "02", "2021100002", "TWO NEWER", '4');
+    folder.Write("SETHISWEEKNNEW.dat", se + se);
+    workbench::BatchLog log;
+    const auto entries = workbench::ReadRaceEntries({kKeyA}, log);
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(entries[0].size(), 2u);
+    EXPECT_EQ(At(std::string(entries[0][1]->Bytes()), 41, 9), "TWO NEWER");
+    EXPECT_EQ(log.DamagedRecords(), 3);
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"),
+                HasSubstr("SETHISWEEKNNEW.dat record 4: the same runner as record 1 stands a second time: passed over"));
 }
 
 TEST(RunnerRecords, AgeFromTheRaceYearAndTheBirthYear) {
