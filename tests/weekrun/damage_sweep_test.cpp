@@ -584,8 +584,12 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                             const std::vector<std::string> changed = Differences(expected, after);
                             EXPECT_TRUE(changed.empty()) << "exit 0 but the outputs differ:" << Joined(changed) << "\n" << err;
                             // A file written twice over holds each key twice: that is told, whatever
-                            // the step made of it.
-                            const bool mustTell = d == Damage::WrittenTwice;
+                            // the step made of it, unless the step wrote it anew as the clean run
+                            // does, without reading it.
+                            const auto now = after.find(name);
+                            const bool rewritten = now != after.end() && cleanOfIt != clean.end() &&
+                                                   now->second == cleanOfIt->second && now->second != damaged.bytes;
+                            const bool mustTell = d == Damage::WrittenTwice && !rewritten;
                             EXPECT_FALSE(mustTell) << "exit 0 on a file whose every key stands twice\n" << err;
                             if (changed.empty() && !mustTell) {
                                 ++t.identical;
