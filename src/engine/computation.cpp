@@ -26,6 +26,7 @@
 #include "engine/stats_records.h"
 #include "records/week_record_file.h"
 #include "records/record_check.h"
+#include "records/repeated_keys.h"
 
 namespace engine {
 
@@ -358,22 +359,20 @@ std::int64_t WriteThisWeekSubset(std::string_view sourceFile, std::string_view s
     std::int64_t written = 0;
     const common::RecordFile file(source, recordLength);
     records::RecordFileCheck check(kComputationStep, source, {}, recordLength, file.Size());
-    std::string previous;
-    std::int64_t copies = 0;
+    // A record standing twice was put into the file, never delivered in it.
+    records::RecordRepeats copies(kComputationStep, source, "bytes", static_cast<std::size_t>(file.Size() / recordLength));
     file.ForEach([&](std::int64_t n, std::string_view record) {
         if (!check.Sound(n, record)) return;
-        if (CopyOfPreviousRecord(kComputationStep, source, n, record, previous)) {
-            ++copies;
-            return;
-        }
+        if (copies.RepeatedMade(n, record)) return;
         if (!wanted.contains(record.substr(0, keyWidth))) return;
         subset.append(record);
         ++written;
     });
     check.Finish();
+    copies.Finish();
     // A subset of part of its source, or of none, would drop this week's records that stand
     // there: it stays as it was.
-    if (check.PassedOver() + copies > 0)
+    if (check.PassedOver() + copies.Count() > 0)
         throw std::runtime_error(source.string() + " holds damaged records: " + std::string(subsetFile) + " left as it was");
     if (file.Size() == 0)
         throw std::runtime_error(source.string() + " holds no record: " + std::string(subsetFile) + " left as it was");

@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "records/record_check.h"
+#include "records/repeated_keys.h"
 
 namespace engine {
 
@@ -38,35 +39,20 @@ StatsTable<R> StatsTable<R>::Read(const std::filesystem::path& path) {
     StatsTable table;
     const common::RecordFile file(path, R::kLength);
     records::RecordFileCheck check(kStatisticsStep, path, {}, R::kLength, file.Size());
-    std::string previous;
-    std::int64_t copies = 0;
+    // The foal table counts places: a foal record copied into the file would move every later
+    // foal's place. (The other tables find a key's first record only: a copy behind it is never
+    // read.)
+    constexpr bool kCountsPlaces = std::is_same_v<R, DamFoalRecord>;
+    records::RecordRepeats copies(kStatisticsStep, path, "bytes", kCountsPlaces ? static_cast<std::size_t>(file.Size() / R::kLength) : 0);
     file.ForEach([&](std::int64_t n, std::string_view bytes) {
         if (!check.Sound(n, bytes)) return;
-        // The foal table counts places: a foal copied next to itself would move every later
-        // foal's place. (The other tables find a key's first record only: a copy behind it is
-        // never read.)
-        if constexpr (std::is_same_v<R, DamFoalRecord>) {
-            if (CopyOfPreviousRecord(kStatisticsStep, path, n, bytes, previous)) {
-                ++copies;
-                return;
-            }
-        }
+        if (kCountsPlaces && copies.RepeatedMade(n, bytes)) return;
         table.Add(bytes);
     });
     check.Finish();
-    table.recordsPassedOver_ = check.PassedOver() + copies;
+    copies.Finish();
+    table.recordsPassedOver_ = check.PassedOver() + copies.Count();
     return table;
-}
-
-bool CopyOfPreviousRecord(std::string_view step, const std::filesystem::path& file, std::int64_t n,
-                          std::string_view record, std::string& previous) {
-    if (n > 1 && record == previous) {
-        common::LogError(step, file.string() + " record " + std::to_string(n) +
-                                   ": the same bytes as the record before it (a copy): passed over");
-        return true;
-    }
-    previous.assign(record);
-    return false;
 }
 
 template <class R>

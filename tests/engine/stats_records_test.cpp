@@ -230,6 +230,24 @@ TEST(DamFoals, ProduceOrderCountsFromTheDamsFirstRecord) {
     EXPECT_EQ(foals.ProduceOrder("0007777777", "2016100010"), "00");
     EXPECT_EQ(foals.ProduceOrder("0008888888", "2016100032"), "15");
 
+    // A foal record copied into the file, next to itself or further on, would move every later
+    // place: the copy is passed over and told, wherever it stands.
+    for (const int at : {2, 20}) {
+        SCOPED_TRACE(at);
+        const std::size_t length = engine::DamFoalRecord::kLength;
+        std::string copied = file;
+        copied.insert(static_cast<std::size_t>(at) * length, file.substr(length, length));  // record 2 again
+        dir.Write("OPTION1N/HNSKOPTION1N.dat", copied);
+        std::filesystem::remove(dir / "ERRORLOG.txt");
+        foals.Invalidate();
+        EXPECT_EQ(foals.ProduceOrder(dam, "2016100030"), "21");
+        EXPECT_EQ(foals.RecordsPassedOver(), 1);
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find("HNSKOPTION1N.dat record " + std::to_string(at + 1) +
+                                                ": the same bytes as record 2 stands a second time: passed over"),
+                  std::string::npos)
+            << dir.Read("ERRORLOG.txt");
+    }
+
     // Near the end of the file the records past it match nothing.
     dir.Write("OPTION1N/HNSKOPTION1N.dat", Foal(dam, "2016100010") + Foal(dam, "2016100011"));
     EXPECT_EQ(foals.ProduceOrder(dam, "2016100011"), "02");
