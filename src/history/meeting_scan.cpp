@@ -55,16 +55,6 @@ std::string DateStatus(std::string_view key) {
     return text;
 }
 
-// Each race of a day's hit table stands once, its hit line beginning with its race number and
-// "R": one met again means the table was written twice over, or a race copied into it.
-void TellRaceStandingAgain(common::WrittenLines& lines, records::RepeatedKeys& races) {
-    const std::string_view head = lines.Value(0);
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (head.size() < 3 || !digit(head[0]) || !digit(head[1]) || head[2] != 'R') return;
-    if (const std::int64_t earlier = races.Earlier(lines.Line(), head.substr(0, 2)))
-        lines.Tell(records::RepeatReason("race", "line", earlier));
-}
-
 // The day title: the six values of tekichu.txt's first line, empty when the file holds none
 // (`held` false). A file found damaged is told (`damaged`).
 std::vector<std::string> DayTitle(const fs::path& file, const std::string& relative, int& unreadable, bool& held,
@@ -78,7 +68,7 @@ std::vector<std::string> DayTitle(const fs::path& file, const std::string& relat
         for (std::size_t i = 0; i < title.size(); ++i) title[i] = lines.Value(i);
     // The rest is read for its line ends and its races only: a file cut short, or holding a race
     // twice, is not the day the batch wrote.
-    while (lines.Next()) TellRaceStandingAgain(lines, races);
+    while (lines.Next()) HitRaceStandsAgain(lines, races);
     unreadable += lines.UnreadableFields() + lines.Told();
     damaged = lines.Told() > 0;
     return title;

@@ -1,6 +1,9 @@
 #include "history/past_day_view.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "common/error_log.h"
 #include "common/numbers.h"
@@ -28,10 +31,24 @@ constexpr std::size_t kTitleValues = 6;
 // A day table into its grid, line by line: line L of the file fills row L - 1, or row L - 2 when
 // the title is not shown, and only from its own values. A title line of other than six values, or
 // a row line of other than `rowValues`, fills nothing; so does a line that lost them all, and a
-// line past the grid.
-void FillTable(common::WrittenLines& lines, common::GridCells& grid, bool titleShown, std::size_t rowValues) {
+// line past the grid. In a table by race, a race met again is where the file was written twice
+// over or had a race copied into it: nothing from there on is shown.
+void FillTable(common::WrittenLines& lines, common::GridCells& grid, bool titleShown, std::size_t rowValues,
+               bool byRace) {
     lines.TellLinesOfNothing();
+    records::RepeatedKeys races;
+    std::vector<std::string_view> titleLine;  // views into the file's content, which outlives them
     while (lines.Next()) {
+        if (byRace) {
+            const auto values = lines.Values();
+            if (lines.Line() == 1) {
+                titleLine.assign(values.begin(), values.end());
+            } else if (std::equal(values.begin(), values.end(), titleLine.begin(), titleLine.end())) {
+                lines.Tell("the title line stands a second time");
+                break;
+            }
+            if (HitRaceStandsAgain(lines, races)) break;
+        }
         const bool title = lines.Line() == 1;
         const std::size_t values = title ? kTitleValues : rowValues;
         if (!lines.Holds(title ? "title" : "table row", values, values)) continue;
@@ -43,9 +60,9 @@ void FillTable(common::WrittenLines& lines, common::GridCells& grid, bool titleS
 
 // The stored day table TEKICHU/<key><suffix> into `grid`; what could not be read is counted.
 void FillStoredTable(std::string_view key, std::string_view suffix, PastDay& day, common::GridCells& grid,
-                     bool titleShown, std::size_t rowValues) {
+                     bool titleShown, std::size_t rowValues, bool byRace = false) {
     common::WrittenLines lines = PastDayLines(key, suffix, day.unreadable);
-    FillTable(lines, grid, titleShown, rowValues);
+    FillTable(lines, grid, titleShown, rowValues, byRace);
     day.unreadable += lines.UnreadableFields() + lines.Told();
 }
 
@@ -78,7 +95,7 @@ std::int8_t TierColour(int col, int place) {
 void FillHitTable(std::string_view key, PastDay& day) {
     auto& grid = day.KakoSeiFG;
     // The title, the header, then four rows per race; rows past twelve races are not shown.
-    FillStoredTable(key, "tekichu.txt", day, grid, true, 8);
+    FillStoredTable(key, "tekichu.txt", day, grid, true, 8, true);
     grid.SetColWidth(2, 1100);
     grid.SetColWidth(4, 1200);
     for (int p = 5; p < grid.Rows(); p += 4)

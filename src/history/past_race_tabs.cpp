@@ -129,13 +129,16 @@ PastRaceTabs FillPastRaceTabs(std::string_view key, std::string_view selectedLin
     if (key.empty()) return out;
 
     // Line by line, each line's values its own: the n-th "RC" line titles tab n, and the "HS"
-    // and "AT" lines belong to the race of the "RR" lines before them.
+    // and "AT" lines belong to the race of the "RR" lines before them. A race met again is where
+    // the file was written twice over or had a race copied into it: nothing from there on is shown.
     common::WrittenLines lines = PastDayLines(key, "lupRCM.txt", out.unreadable);
+    records::RepeatedKeys races;
     std::size_t titled = 0;
     int race = 0;
     while (lines.Next()) {
         const std::string_view tag = lines.Value(0);
         if (tag == "RC") {
+            if (lines.Holds("RC", kRaceLineValues, kRaceLineValues) && RaceStandsAgain(lines, races)) break;
             if (titled < out.tabs.size()) FillTitle(lines, out.tabs[titled]);
             ++titled;
         } else if (tag == "RR") {

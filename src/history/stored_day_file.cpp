@@ -70,6 +70,15 @@ bool RaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races) 
     return earlier > 0;
 }
 
+bool HitRaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races) {
+    const std::string_view head = lines.Value(0);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (head.size() < 3 || !digit(head[0]) || !digit(head[1]) || head[2] != 'R') return false;
+    const std::int64_t earlier = races.Earlier(lines.Line(), head.substr(0, 2));
+    if (earlier > 0) lines.Tell(records::RepeatReason("race", "line", earlier));
+    return earlier > 0;
+}
+
 bool StoredDayFileExists(std::string_view key, std::string_view suffix) {
     std::error_code ec;
     return std::filesystem::exists(common::AppPath(Relative(key, suffix)), ec);

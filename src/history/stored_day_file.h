@@ -51,6 +51,10 @@ void LogDayNotRead(std::string_view step, std::string_view key, std::string_view
 /// file); the line is then told, so that the day reads as damaged.
 bool RaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races);
 
+/// The same for a day's hit table (tekichu.txt), whose race lines begin with the race number and
+/// "R": true, and the line told, when the line's race stood on an earlier line.
+bool HitRaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races);
+
 /// Whether TEKICHU/<key><suffix> is there.
 bool StoredDayFileExists(std::string_view key, std::string_view suffix);
 

@@ -111,6 +111,36 @@ TEST(ShowPastDay, LinesAfterTheTwelfthRaceAreNotRead) {
     EXPECT_EQ(day.unreadable, 0);
 }
 
+// A hit table written twice over, or with a race copied into it: the second copy's races would
+// fill the rows of races the day did not have. Nothing from the race met again on is shown, and
+// the damage is told.
+TEST(ShowPastDay, ARaceMetAgainInTheHitTableFillsNoFurtherRow) {
+    testsupport::TempAppFolder dir;
+    const std::string six = Tekichu(6);
+    const std::string copied = Tekichu(2);
+    struct Case {
+        std::string content;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {six + six, "line 27: the title line stands a second time"},
+        {six + copied.substr(copied.find("01R") - 1), "line 27: the same race as line 3 stands a second time"},
+    };
+    for (const Case& c : cases) {
+        const std::string& content = c.content;
+        dir.Write(File("tekichu.txt"), content);
+        std::filesystem::remove(dir / "ERRORLOG.txt");
+        const auto day = history::ShowPastDay(kSelected);
+        const auto& g = day.KakoSeiFG;
+        EXPECT_EQ(g.Text(22, 0), "06R 的中");
+        EXPECT_EQ(g.Text(25, 0), "予人");
+        for (int r = 26; r < g.Rows(); ++r)
+            for (int c = 0; c < 8; ++c) EXPECT_EQ(g.Text(r, c), "") << r << "," << c;
+        EXPECT_GE(day.unreadable, 1);
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.told), std::string::npos) << dir.Read("ERRORLOG.txt");
+    }
+}
+
 std::string Kaiteki(const std::vector<std::string>& returnRates, const std::vector<std::string>& hitRates) {
     std::string text = TitleLine("2025", "03", "08", "2", "中山", "5") +
                        Line({"　　", "回収率", "％", "　　", "的中率", "％", "　　"}) +

@@ -149,6 +149,26 @@ TEST(FillPastRaceTabs, TwelveRacesThenTenLeavesTabsElevenAndTwelveAsPrepared) {
     EXPECT_EQ(tabs.tabs[9].TKFG.Text(1, 3), "1230");
 }
 
+// A report written twice over: the second copy's races would fill the tabs of races the day did
+// not have. Nothing from the race met again on is shown, and the damage is told.
+TEST(FillPastRaceTabs, ARaceMetAgainFillsNoFurtherTab) {
+    testsupport::TempAppFolder dir;
+    dir.Write(std::string("TEKICHU/") + kKey + "lupRCM.txt", Day(6) + Day(6));
+    const auto tabs = history::FillPastRaceTabs(kKey, kSelected);
+    EXPECT_EQ(tabs.tabs[5].TKFG.Text(1, 3), "1230");
+    history::PastRaceTab prepared = history::PreparedRaceTab();
+    prepared.Text2 = kTitle20;
+    for (std::size_t t = 6; t < tabs.tabs.size(); ++t) {
+        EXPECT_EQ(tabs.tabs[t].Text2, prepared.Text2) << t;
+        for (int r = 0; r < history::kRaceCardRows; ++r)
+            for (int c = 0; c < history::kRaceCardCols; ++c) EXPECT_EQ(tabs.tabs[t].RACEFG.Text(r, c), prepared.RACEFG.Text(r, c));
+        for (int r = 0; r < history::kHitGridRows; ++r)
+            for (int c = 0; c < history::kHitGridCols; ++c) EXPECT_EQ(tabs.tabs[t].TKFG.Text(r, c), prepared.TKFG.Text(r, c));
+    }
+    EXPECT_GE(tabs.unreadable, 1);
+    EXPECT_NE(dir.Read("ERRORLOG.txt").find("stands a second time"), std::string::npos);
+}
+
 // Each report line fills from its own values only: a runner or hit line that lost a value fills
 // nothing, the lines after it fill their own rows and races, and the damage is counted and logged.
 TEST(FillPastRaceTabs, ADamagedLineFillsNothingAndMovesNoOtherLine) {
