@@ -203,7 +203,7 @@ std::vector<RaceLine> LastLinePerRace(OddsKind kind, const std::vector<std::stri
         // Every kind carries its RaceId at the same place, so the O2 layout reads it for all.
         std::string key = records::RaceKey12Of(records::RecordView<records::LayoutO2>(line));
         if (key.size() != 12 || !common::IsDigits(key)) {
-            ++result.passedOver;
+            ++result.failures;
             common::LogError(kStep, std::string("a line of ") + std::string(OddsKindTag(kind)) +
                                         " odds without a race key of 12 digits was passed over");
             continue;
@@ -251,7 +251,7 @@ bool BuildKind(OddsKind kind, OddsStem stem, RaceTable& table, OddsTablesResult&
             }
             const std::filesystem::path path = OddsTablePath(race.raceKey, kind);
             // A line without odds (a blank record, one cut short) must not wipe out the odds an
-            // earlier build wrote: the table stays, and the line counts as passed over.
+            // earlier build wrote: the table stays, and the line counts among the failures.
             if (EmptyTable(text) && !EmptyTable(common::ReadFileBytes(path))) {
                 common::LogError(kStep, "the " + std::string(OddsKindTag(kind)) + " line of race " + race.raceKey +
                                             " holds no odds: its table was kept");
@@ -261,7 +261,7 @@ bool BuildKind(OddsKind kind, OddsStem stem, RaceTable& table, OddsTablesResult&
             common::WriteFileAtomically(path, text);
         });
         if (ok && !kept) ++result.written;
-        else ++result.passedOver;
+        else ++result.failures;
     }
     // A file of damaged records only was not missing: it is told as damaged.
     return !source.Bytes().empty();
@@ -318,7 +318,7 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
         return result;
     }
     // The main menu makes KAIME at start; a build run on its own must not fail for want of it.
-    if (!common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); })) ++result.passedOver;
+    if (!common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); })) ++result.failures;
     // Each kind's tables come from its own source file: one that is missing or empty (odds not
     // fetched, or the service had none) is named, so that the build does not end as if it had
     // brought every kind up to date.
@@ -334,7 +334,7 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
                 held = BuildKind(kind, stem, *table, result);
             })) {
             held = true;
-            ++result.passedOver;
+            ++result.failures;
         }
         inputs.Note(OddsLineFilePath(kind, stem), held);
         if (!held) result.missingKinds.push_back(kind);
@@ -349,7 +349,7 @@ std::string OddsTablesEndText(std::int16_t source, const OddsTablesResult& resul
     if (result.noInput) parts.emplace_back(common::kNoInputPart);
     else
         for (OddsKind kind : result.missingKinds) parts.push_back(NoOddsPart(kind));
-    if (result.passedOver > 0) parts.push_back("処理できなかったオッズ " + std::to_string(result.passedOver) + " 件");
+    if (result.failures > 0) parts.push_back("処理できなかったオッズ " + std::to_string(result.failures) + " 件");
     if (result.recordsPassedOver > 0) parts.push_back(records::DamagedRecordsPart(result.recordsPassedOver));
     const common::MarkedStep step =
         source == kOddsSourceBreaking ? common::MarkedStep::BreakingOddsTables : common::MarkedStep::WeekOddsTables;

@@ -71,7 +71,7 @@ std::string TripleTableText(const TripleTable& table);
 /// What one build did.
 struct OddsTablesResult {
     int written = 0;       ///< table files written
-    int passedOver = 0;    ///< lines whose race key is not 12 digits, and files that failed
+    int failures = 0;      ///< lines whose race key is not 12 digits, and files that failed
     std::int64_t recordsPassedOver = 0;  ///< damaged records of the source files (each logged)
     bool noInput = false;  ///< none of the four source files held a line (each named in ERRORLOG.txt)
     /// The kinds whose source file was missing or held no line (each named in ERRORLOG.txt), in

@@ -49,7 +49,7 @@ struct ComputationSummary {
     std::int64_t runsFailed = 0;          // records whose prediction could not be computed (zeros)
     std::int64_t itemLabelsBlanked = 0;   // labels left blank because the item could not be computed
     std::int64_t horsesPassedOver = 0;    // horses whose file could not be written or completed
-    std::int64_t stepsPassedOver = 0;     // lists, subsets, tables or model files that failed
+    std::int64_t stepsFailed = 0;         // lists, subsets, tables or model files that failed
     std::int64_t statisticsMissing = 0;   // supplied statistics files missing or without a record
     std::int64_t recordsPassedOver = 0;   // damaged records of the files read (each logged)
     bool nothingToWorkOn = false;         // no horse listed, or none of their run files held a run

@@ -276,7 +276,7 @@ TEST(OddsTables, EveryRaceOfManyGetsTheTableOfItsOwnLine) {
     const OddsTablesResult result = BuildOddsTables(kOddsSourceThisWeek);
 
     EXPECT_EQ(result.written, 39);
-    EXPECT_EQ(result.passedOver, 1);
+    EXPECT_EQ(result.failures, 1);
     auto table = std::make_unique<TripleTable>();
     for (int r = 0; r < 40; ++r) {
         SCOPED_TRACE(r);
@@ -332,7 +332,7 @@ TEST(OddsTables, LineWithoutADigitRaceKeyBuildsNoFile) {
 
     const OddsTablesResult result = BuildOddsTables(kOddsSourceThisWeek);
     EXPECT_EQ(result.written, 1);
-    EXPECT_EQ(result.passedOver, 1);
+    EXPECT_EQ(result.failures, 1);
     EXPECT_EQ(result.recordsPassedOver, 1);
     EXPECT_EQ(Lines(folder.Read(TablePath(kRaceA, "UMARENODDS.dat")))[21], "12");
     std::size_t files = 0;
@@ -534,7 +534,7 @@ TEST(OddsTables, ALineWithoutOddsKeepsATableThatHoldsSome) {
         ASSERT_EQ(table.size(), 361u);
         EXPECT_EQ(table[21], c.kept ? "55" : c.line == full ? "11" : "0");
         EXPECT_EQ(result.written, c.kept ? 0 : 1);
-        EXPECT_EQ(result.passedOver, c.kept && !c.damaged ? 1 : 0);
+        EXPECT_EQ(result.failures, c.kept && !c.damaged ? 1 : 0);
         EXPECT_EQ(result.recordsPassedOver, c.damaged ? 1 : 0);
         EXPECT_EQ(folder.Read("ERRORLOG.txt").find("the O2 line of race " + Key12(kRaceA) + " holds no odds") !=
                       std::string::npos,

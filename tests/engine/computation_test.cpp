@@ -112,7 +112,7 @@ TEST_F(Computation, MissingSuppliedFilesAreToldInTheEndText) {
     std::filesystem::remove(folder / ("OPTION1N/" + engine::ModelFileName(Surface::Shog, engine::ModelFile::TotalData)));
     std::string text3;
     const engine::ComputationSummary s = engine::RunComputation(host, {[&](std::string_view t) { text3 = t; }, {}, {}});
-    EXPECT_EQ(s.stepsPassedOver, 3);
+    EXPECT_EQ(s.stepsFailed, 3);
     EXPECT_EQ(text3, "計算終了（作成できなかった出力 UMAGOTOEXTHISWEEKN、処理できなかった手順 3 件。ERRORLOG.txtを確認して下さい。）");
     std::string lastWeek;
     for (int i = 0; i < 5; ++i) lastWeek += Stats(228, "2015100000", 'o');
@@ -271,7 +271,7 @@ TEST_F(Computation, AHorseThatCannotBeComputedEndsWithAnEmptyFile) {
     std::filesystem::create_directories(folder / "UMTHISWEEKNNEW.dat");
     folder.Write("UMAGOTOEXTHISWEEKN/2016100001EX.dat", std::string(2603, 'x'));
     s = engine::RunComputation(host);
-    EXPECT_EQ(s.stepsPassedOver, 1);
+    EXPECT_EQ(s.stepsFailed, 1);
     EXPECT_EQ(s.filesWritten, 0);
     EXPECT_EQ(s.horsesPassedOver, 0);
     EXPECT_TRUE(folder.Exists("UMAGOTOEXTHISWEEKN/2016100001EX.dat"));

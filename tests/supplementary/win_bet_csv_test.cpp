@@ -44,7 +44,7 @@ TEST_F(TanshoFiles, RankOneThenRankTwoPerRace) {
     RaceState one = reportweek::RankedRace(1, "01", " 0", {}, "2025110105030209");
     r.Write(one);
     EXPECT_EQ(Read("251101東京09R.csv"), "20251101,05,09,01,01,100\r\n");
-    EXPECT_EQ(r.log.StepsPassedOver(), 0);
+    EXPECT_EQ(r.log.StepsFailed(), 0);
 }
 
 TEST_F(TanshoFiles, TheRaceJustWrittenIsNotWrittenAgain) {
