@@ -516,7 +516,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     return summary;
 }
 
-bool LastComputationUnfinished() {
+bool LastComputationMarkStands() {
     if (running) return false;  // the mark of the run working now
     return common::StepMarkStands(common::MarkedStep::Computation);
 }

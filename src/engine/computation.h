@@ -92,9 +92,9 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
 /// Threads the computation spreads its horses over: the cores the program may run on.
 int ComputationThreads();
 
-/// True when the mark of a run stands and no run is working in this program: the last run did
-/// not end, or ended with failures (common::StandingMarkText tells which).
-bool LastComputationUnfinished();
+/// True when the computation's mark stands and no run is working in this program: the last run
+/// did not end, or it ended with failures (common::StandingMarkText tells which).
+bool LastComputationMarkStands();
 
 /// The files the expansion window needs: JRACODE/CodeTable.csv and the sixteen model files. Returns
 /// the relative names of those that are missing or cannot be read.

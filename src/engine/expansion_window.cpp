@@ -56,7 +56,7 @@ void TALMOR7EXPDTHISWEEKNVK31::BuildControls() {
 // missing one is told before the work starts rather than as failed runs after it. A computation
 // that did not end, or ended with failures, is told where the computation's texts go.
 void TALMOR7EXPDTHISWEEKNVK31::Form_Load() {
-    if (LastComputationUnfinished())
+    if (LastComputationMarkStands())
         Text3->setPlainText(ui::Qs(common::StandingMarkText(common::MarkedStep::Computation)));
     const std::vector<std::string> missing = MissingComputationFiles();
     if (missing.empty()) return;

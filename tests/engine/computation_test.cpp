@@ -366,18 +366,18 @@ TEST_F(Computation, FailuresAreLoggedInListOrder) {
 }
 
 // The mark stands while the run works and goes when it ends clean; one that ended with failures
-// leaves it, saying so. Meanwhile the run in progress does not count as one that did not end.
+// leaves it, saying so. Meanwhile the mark of the run in progress is not told as a standing one.
 TEST_F(Computation, TheMarkStandsWhileTheRunWorksAndAfterAFailure) {
     struct Watching : testsupport::RecordingHost {
         explicit Watching(const testsupport::TempAppFolder& f) : folder(f) {}
         void pumpEvents() override {
             RecordingHost::pumpEvents();
             markSeen = markSeen || folder.Exists("COMPUTING.mark");
-            toldUnfinished = toldUnfinished || engine::LastComputationUnfinished();
+            toldStanding = toldStanding || engine::LastComputationMarkStands();
         }
         const testsupport::TempAppFolder& folder;
         bool markSeen = false;
-        bool toldUnfinished = false;
+        bool toldStanding = false;
     };
     for (bool failing : {false, true}) {
         SCOPED_TRACE(failing);
@@ -386,16 +386,16 @@ TEST_F(Computation, TheMarkStandsWhileTheRunWorksAndAfterAFailure) {
         std::string text3;
         engine::RunComputation(watching, {[&](std::string_view t) { text3 = t; }, {}, {}});
         EXPECT_TRUE(watching.markSeen);
-        EXPECT_FALSE(watching.toldUnfinished);
+        EXPECT_FALSE(watching.toldStanding);
         // A run with failures keeps its mark, saying so, until a run ends clean.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::Computation),
                   failing ? common::MarkState::Failed : common::MarkState::None);
-        EXPECT_EQ(engine::LastComputationUnfinished(), failing);
+        EXPECT_EQ(engine::LastComputationMarkStands(), failing);
         EXPECT_EQ(text3 == "計算終了", !failing) << text3;
     }
     // A mark that stands with no run working was left by a run that did not end.
     folder.Write("COMPUTING.mark", "");
-    EXPECT_TRUE(engine::LastComputationUnfinished());
+    EXPECT_TRUE(engine::LastComputationMarkStands());
 }
 
 // Without its input the run says so: the horse list missing or empty, or the listed horses' run
