@@ -286,8 +286,6 @@ std::filesystem::path OddsTablePath(std::string_view raceKey12, OddsKind kind) {
     return common::AppPath(kTableFolder) / name;
 }
 
-std::string OddsCellText(float value) { return common::SingleText(value); }
-
 int FillPairTable(OddsKind kind, std::string_view record, PairTable& table) {
     CellTable<kPairCells> cells;
     const int set = FillPairCells(kind, record, cells);

@@ -54,9 +54,6 @@ std::filesystem::path OddsTablePath(std::string_view raceKey12, OddsKind kind);
 constexpr int TripleLine(int a, int b, int c) { return a * kPairCells + b * kTableSide + c; }
 constexpr int PairLine(int a, int b) { return a * kTableSide + b; }
 
-/// Text of one cell's line: up to seven significant digits, no blank or sign ("0", "12.3").
-std::string OddsCellText(float value);
-
 /// Fills `table` (cleared first) from one odds record of the kind (O2, O4: pairs). Entries whose
 /// Kumi is not digits or names a horse outside 0 to 18 are passed over. Returns the number of
 /// entries set.

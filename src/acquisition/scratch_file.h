@@ -75,8 +75,6 @@ public:
         file_.emplace(Scratch(), args..., /*truncate=*/true);
     }
 
-    bool IsOpen() const { return file_.has_value(); }
-
     /// Writes one record with `write(appender)`; a failure is passed over (see above).
     template <class Write>
     void Append(Write&& write) {

@@ -58,8 +58,6 @@ public:
     bool Unreadable() const { return unreadable_; }
     /// Fields left empty because they could not be read.
     int UnreadableFields() const { return static_cast<int>(unreadableLines_.size()); }
-    /// Lines with fewer than eight fields (a line cut short).
-    int ShortLines() const { return static_cast<int>(shortLines_.size()); }
     /// The line the file ends inside (no CR LF after it): the file was cut there. 0 when it ends whole.
     int CutLine() const { return cutLine_; }
     /// True when the file is there but its names cannot all be taken from it: it cannot be read,

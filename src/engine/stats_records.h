@@ -103,8 +103,6 @@ public:
     /// The nine-digit value used for turf and dirt tracks, and for the other tracks.
     double ValueFlat() const { return Value(kValueFlat); }
     double ValueOther() const { return Value(kValueOther); }
-    /// Place-rate value on the other tracks, one for every distance (position 119).
-    double PlaceRateOtherTracks() const { return Value(kPlaceRateOtherTracks); }
 
     /// Place-rate value by going (GoingPlaceRateField).
     double GoingPlaceRate(Group group, int field) const { return Value(GoingPlaceRateField(group, field)); }
@@ -235,8 +233,8 @@ class StatsFileWatch {
 public:
     explicit StatsFileWatch(std::string fileName) : fileName_(std::move(fileName)) {}
 
-    /// Looks at the file now. True when it must be read: nothing was read yet, it differs from
-    /// what was read last, or Invalidate() was called.
+    /// Looks at the file now. True when it must be read: nothing was read yet, or it differs from
+    /// what was read last.
     bool Changed();
     /// What the last Changed() found: whether the file is there, and where.
     bool Exists() const { return seen_.exists; }
@@ -246,7 +244,6 @@ public:
         read_ = seen_;
         loaded_ = true;
     }
-    void Invalidate() { loaded_ = false; }
 
 private:
     struct Signature {
@@ -282,8 +279,6 @@ public:
     }
     /// Whole records in the file now.
     std::int64_t Count() { return static_cast<std::int64_t>(Current().Size()); }
-    /// Forces a fresh read at the next lookup.
-    void Invalidate() { watch_.Invalidate(); }
 
     /// The table of the file's current content.
     const StatsTable<R>& Current() {
@@ -316,8 +311,6 @@ public:
     /// are tried, whatever dam they belong to; the foal found at f + j gives the two digits of
     /// j + 1 ("01" to "21"); "00" when the dam is missing or none of the 21 records is the foal.
     std::string ProduceOrder(std::string_view damHansyokuNum, std::string_view foalKettoNum);
-
-    void Invalidate() { file_.Invalidate(); }
 
 private:
     StatsFile<DamFoalRecord> file_;

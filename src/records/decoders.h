@@ -39,7 +39,6 @@ void DecodeKS(std::string_view record, RecordKS& out);
 void DecodeO1(std::string_view record, RecordO1& out);
 void DecodeO2(std::string_view record, RecordO2& out);
 void DecodeO4(std::string_view record, RecordO4& out);
-void DecodeO5(std::string_view record, RecordO5& out);
 void DecodeO6(std::string_view record, RecordO6& out);
 
 /// Sets every field of the stored record from the decoded one, field by field at the stored
