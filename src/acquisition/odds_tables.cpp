@@ -57,24 +57,15 @@ struct CellTable {
     std::vector<float> other;
 
     const char* Digits(std::int32_t cell) const { return record.data() + (cell - 1); }
-
-    // The odds of a cell as the public tables keep them: single precision, 0 where there are none.
-    float Value(std::size_t i) const {
-        const std::int32_t cell = cells[i];
-        if (cell < 0) return other[static_cast<std::size_t>(-cell - 1)];
-        if (cell == 0) return 0.0f;
-        return common::SingleOfTenths(*common::DigitsValue(std::string_view(Digits(cell), width)));
-    }
 };
 
 template <class L, int N, std::size_t Size, class Line>
-int FillCells(std::string_view record, CellTable<Size>& table, Line line) {
+void FillCells(std::string_view record, CellTable<Size>& table, Line line) {
     table.cells.fill(0);
     table.record = record;
     table.width = static_cast<std::size_t>(records::kOddsOdds<L>.width);
     table.other.clear();
     const records::RecordView<L> view(record);
-    int set = 0;
     std::array<int, N> horses{};
     for (int i = 0; i < L::kEntryCount; ++i) {
         if (!ReadKumi<N>(view.Get(records::kOddsKumi<L>, i), horses)) continue;
@@ -86,7 +77,6 @@ int FillCells(std::string_view record, CellTable<Size>& table, Line line) {
         if (const auto tenths = common::DigitsValue(odds)) {
             if (*tenths > 0 && odds.size() == table.width) {
                 cell = static_cast<std::int32_t>(odds.data() - record.data()) + 1;
-                ++set;
                 continue;
             }
             value = common::SingleOfTenths(*tenths);
@@ -99,12 +89,10 @@ int FillCells(std::string_view record, CellTable<Size>& table, Line line) {
         } else {
             cell = 0;
         }
-        ++set;
     }
-    return set;
 }
 
-int FillPairCells(OddsKind kind, std::string_view record, CellTable<kPairCells>& table) {
+void FillPairCells(OddsKind kind, std::string_view record, CellTable<kPairCells>& table) {
     const auto line = [](const std::array<int, 2>& h) { return PairLine(h[0], h[1]); };
     switch (kind) {
         case OddsKind::O2: return FillCells<records::LayoutO2, 2>(record, table, line);
@@ -112,10 +100,9 @@ int FillPairCells(OddsKind kind, std::string_view record, CellTable<kPairCells>&
         default: break;
     }
     table.cells.fill(0);
-    return 0;
 }
 
-int FillTripleCells(OddsKind kind, std::string_view record, CellTable<kTripleCells>& table) {
+void FillTripleCells(OddsKind kind, std::string_view record, CellTable<kTripleCells>& table) {
     const auto line = [](const std::array<int, 3>& h) { return TripleLine(h[0], h[1], h[2]); };
     switch (kind) {
         case OddsKind::O5: return FillCells<records::LayoutO5, 3>(record, table, line);
@@ -123,12 +110,6 @@ int FillTripleCells(OddsKind kind, std::string_view record, CellTable<kTripleCel
         default: break;
     }
     table.cells.fill(0);
-    return 0;
-}
-
-template <std::size_t Size>
-void CopyValues(const CellTable<Size>& from, std::array<float, Size>& to) {
-    for (std::size_t i = 0; i < Size; ++i) to[i] = from.Value(i);
 }
 
 // Room for one cell's line: its number text and CR LF.
@@ -155,13 +136,6 @@ std::string_view WriteLines(char* room, Empty empty, Text text) {
     return {room, static_cast<std::size_t>(at - room)};
 }
 
-template <std::size_t Size>
-std::string_view WriteTableText(const std::array<float, Size>& table, char* room) {
-    return WriteLines<Size>(
-        room, [&](std::size_t i) { return table[i] == 0.0f; },
-        [&](std::size_t i, char* at) { return common::SingleTextTo(at, table[i]); });
-}
-
 // The text of a cell table, as WriteTableText writes the table of its values: tenths from their
 // digits.
 template <int Width, std::size_t Size>
@@ -183,11 +157,6 @@ std::string_view WriteCellsText(const CellTable<Size>& table, char* room) {
 // Room for the text of a table of `cells` cells. Not cleared: only the pages a text reaches are
 // touched.
 std::unique_ptr<char[]> TextRoom(std::size_t cells) { return std::make_unique_for_overwrite<char[]>(cells * kCellRoom); }
-
-template <std::size_t Size>
-std::string TableText(const std::array<float, Size>& table) {
-    return std::string(WriteTableText(table, TextRoom(Size).get()));
-}
 
 // The last line of each race in a source file, races in the order they first appear.
 struct RaceLine {
@@ -285,23 +254,6 @@ std::filesystem::path OddsTablePath(std::string_view raceKey12, OddsKind kind) {
     name += OddsTableSuffix(kind);
     return common::AppPath(kTableFolder) / name;
 }
-
-int FillPairTable(OddsKind kind, std::string_view record, PairTable& table) {
-    CellTable<kPairCells> cells;
-    const int set = FillPairCells(kind, record, cells);
-    CopyValues(cells, table);
-    return set;
-}
-
-int FillTripleTable(OddsKind kind, std::string_view record, TripleTable& table) {
-    const auto cells = std::make_unique<CellTable<kTripleCells>>();
-    const int set = FillTripleCells(kind, record, *cells);
-    CopyValues(*cells, table);
-    return set;
-}
-
-std::string PairTableText(const PairTable& table) { return TableText(table); }
-std::string TripleTableText(const TripleTable& table) { return TableText(table); }
 
 OddsTablesResult BuildOddsTables(std::int16_t source) {
     const OddsStem stem = source == kOddsSourceBreaking ? OddsStem::Realtime : OddsStem::ThisWeek;

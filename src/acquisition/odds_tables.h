@@ -40,10 +40,6 @@ inline constexpr int kTableSide = 19;
 inline constexpr int kPairCells = kTableSide * kTableSide;                // 361
 inline constexpr int kTripleCells = kTableSide * kTableSide * kTableSide;  // 6859
 
-/// A race's table of one kind: cells in file order, 0 where there are no odds.
-using PairTable = std::array<float, kPairCells>;
-using TripleTable = std::array<float, kTripleCells>;
-
 /// File-name suffix of each table kind ("SANRENTANODDS.dat" for O6, ...).
 std::string_view OddsTableSuffix(OddsKind kind);
 
@@ -53,17 +49,6 @@ std::filesystem::path OddsTablePath(std::string_view raceKey12, OddsKind kind);
 /// Line index of a cell: a * 361 + b * 19 + c, a * 19 + b.
 constexpr int TripleLine(int a, int b, int c) { return a * kPairCells + b * kTableSide + c; }
 constexpr int PairLine(int a, int b) { return a * kTableSide + b; }
-
-/// Fills `table` (cleared first) from one odds record of the kind (O2, O4: pairs). Entries whose
-/// Kumi is not digits or names a horse outside 0 to 18 are passed over. Returns the number of
-/// entries set.
-int FillPairTable(OddsKind kind, std::string_view record, PairTable& table);
-/// The same for triples (O5, O6).
-int FillTripleTable(OddsKind kind, std::string_view record, TripleTable& table);
-
-/// The content of a table file: one cell per line in order, each ending in CR LF.
-std::string PairTableText(const PairTable& table);
-std::string TripleTableText(const TripleTable& table);
 
 /// What one build did.
 struct OddsTablesResult {
