@@ -56,10 +56,6 @@ struct WeekOddsSummary {
     common::StepEnd end;
     /// The end text written to the status box.
     std::string endText;
-
-    /// True when the fetch brought every kind it keeps, replaced their files and logged no
-    /// failure: the end text is the plain "オッズ取得完了" or "3連単オッズ取得完了".
-    bool PlainSuccess() const { return outcome == WeekOddsOutcome::Done && end.Clean(); }
 };
 
 /// Quinella, exacta and trio odds of the week, on the odds window's own control, download count

@@ -48,8 +48,6 @@ public:
 
     /// Cell of row 0..500, column 0..7 ("" for rows the file did not reach and outside the table).
     const std::string& Cell(int row, int column) const;
-    /// Rows the file filled (at most 501).
-    int RowCount() const { return static_cast<int>(rows_.size()); }
     /// Lines of the file that had no room left in the table.
     std::int64_t RowsDropped() const { return dropped_; }
     /// False when the file was missing or could not be read.

@@ -299,11 +299,6 @@ class DamFoalFile {
 public:
     explicit DamFoalFile(std::string_view fileName = kDamFoalFile) : file_(fileName) {}
 
-    /// 1-based number of the first record of a dam, 0 when the dam is not in the file.
-    std::int64_t FirstRecordOf(std::string_view damHansyokuNum);
-    /// Record n (1-based); nothing past the end.
-    std::optional<DamFoalRecord> Record(std::int64_t n);
-    std::int64_t Count() { return file_.Count(); }
     /// Damaged records of the file as last read (each logged).
     std::int64_t RecordsPassedOver() { return file_.Current().RecordsPassedOver(); }
 

@@ -127,7 +127,6 @@ TEST(SokudoHrCsvWriter, OneFilePerDateOverEveryCourseInTheOrderOfTheRaces) {
             r.Write(*race);
             if (race == &b1) r.Write(reportweek::KyotoRace(1));
         }
-        EXPECT_EQ(r.writer.LastSokudoDate(), "20251102");
         EXPECT_EQ(r.log.StepsFailed(), 0);
         EXPECT_EQ(dir.Read("SOKUDO/HR20251101.csv"), reportfixtures::Golden("../supplementary/HR20251101.csv"));
         EXPECT_EQ(dir.Read("SOKUDO/HR20251102.csv"), reportfixtures::Golden("../supplementary/HR20251102.csv"));

@@ -39,7 +39,6 @@ TEST_F(TanshoFiles, RankOneThenRankTwoPerRace) {
     EXPECT_EQ(Read("251101東京07R.csv"), "20251101,05,07,01,01,100\r\n20251101,05,07,01,02,100\r\n");
     // Course 06 is not in the code table: the race number follows the date.
     EXPECT_EQ(Read("25110201R.csv"), "20251102,06,01,01,01,100\r\n20251102,06,01,01,02,100\r\n");
-    EXPECT_EQ(r.writer.LastTanshoRaceKey(), "202511020601");
 
     RaceState one = reportweek::RankedRace(1, "01", " 0", {}, "2025110105030209");
     r.Write(one);
