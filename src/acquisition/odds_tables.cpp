@@ -136,8 +136,8 @@ std::string_view WriteLines(char* room, Empty empty, Text text) {
     return {room, static_cast<std::size_t>(at - room)};
 }
 
-// The text of a cell table, as WriteTableText writes the table of its values: tenths from their
-// digits.
+// The text of a cell table: each line the text of the cell's odds in single precision, made
+// straight from the tenths digits where the cell holds them.
 template <int Width, std::size_t Size>
 std::string_view WriteCellsText(const CellTable<Size>& table, char* room) {
     return WriteLines<Size>(
