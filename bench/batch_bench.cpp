@@ -170,7 +170,7 @@ void BM_WeeklyYosoBatch(benchmark::State& state) {
     state.counters["resultMode"] = batch.ResultMode;
     state.counters["races"] = static_cast<double>(batch.WeekRaceCount);
     state.counters["noRuns"] = static_cast<double>(batch.RunnersWithoutRuns);
-    state.counters["passedOver"] = static_cast<double>(batch.RacesPassedOver + batch.StepsPassedOver);
+    state.counters["failed"] = static_cast<double>(batch.RacesFailed + batch.StepsFailed);
 }
 BENCHMARK(BM_WeeklyYosoBatch)->ArgName("after")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

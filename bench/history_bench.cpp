@@ -82,10 +82,10 @@ int main(int argc, char** argv) {
         hitScan.push_back(Ms(Clock::now() - start));
     }
     std::printf("stored days listed: %zu, files in TEKICHU: %ld\n", days, files);
-    std::printf("index: %d races, %d speed lines in %d date files, %d passed over\n", last.races, last.speedLines,
-                last.dates, last.passedOver);
-    std::printf("big-payout list: %d days read (%d found by its scan), %d hit lines, %d payout lines, %d big payouts, %d passed over\n",
-                hits.days, hitDays, hits.hitLines, hits.payoutLines, hits.bigPayouts, hits.passedOver);
+    std::printf("index: %d races, %d speed lines in %d date files, %d failures\n", last.races, last.speedLines,
+                last.dates, last.failures);
+    std::printf("big-payout list: %d days read (%d found by its scan), %d hit lines, %d payout lines, %d big payouts, %d failures\n",
+                hits.days, hitDays, hits.hitLines, hits.payoutLines, hits.bigPayouts, hits.failures);
     Print("scan with day-key list", scan);
     Print("rebuild of the index", rebuild);
     Print("big-payout list", hitList);

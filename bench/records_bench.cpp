@@ -99,9 +99,8 @@ void ReadTrifectaOdds(benchmark::State& state) {
         Put(o6, 41 + static_cast<std::size_t>(i) * 17,
               Number(i % 18 + 1, 2) + Number(i / 18 % 18 + 1, 2) + Number(i / 324 + 1, 2) +
                   Number(i + 10, 7) + Number(i + 1, 4));
-    RecordO6 rec;
     for (auto _ : state) {
-        DecodeO6(o6, rec);
+        const RecordView<LayoutO6> rec(o6);
         double sum = 0;
         for (int i = 0; i < LayoutO6::kEntryCount; ++i)
             sum += KumiNumber(rec.Get(kOddsKumi<LayoutO6>, i), 2) + OddsValue(rec.Get(kOddsOdds<LayoutO6>, i));

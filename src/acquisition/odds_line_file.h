@@ -24,7 +24,7 @@ enum class OddsStem { ThisWeek, Realtime };
 /// "O2", "O4", ... : the first two bytes of a record of the kind.
 std::string_view OddsKindTag(OddsKind kind);
 
-/// The part of an end text's note (common::PassedOverNote) for a kind that has no odds: the bet
+/// The part of an end text's note (common::FailureNote) for a kind that has no odds: the bet
 /// as the user knows it, "3連単オッズがありません" for O6, "馬連オッズがありません" for O2, ...
 std::string NoOddsPart(OddsKind kind);
 

@@ -57,24 +57,15 @@ struct CellTable {
     std::vector<float> other;
 
     const char* Digits(std::int32_t cell) const { return record.data() + (cell - 1); }
-
-    // The odds of a cell as the public tables keep them: single precision, 0 where there are none.
-    float Value(std::size_t i) const {
-        const std::int32_t cell = cells[i];
-        if (cell < 0) return other[static_cast<std::size_t>(-cell - 1)];
-        if (cell == 0) return 0.0f;
-        return common::SingleOfTenths(*common::DigitsValue(std::string_view(Digits(cell), width)));
-    }
 };
 
 template <class L, int N, std::size_t Size, class Line>
-int FillCells(std::string_view record, CellTable<Size>& table, Line line) {
+void FillCells(std::string_view record, CellTable<Size>& table, Line line) {
     table.cells.fill(0);
     table.record = record;
     table.width = static_cast<std::size_t>(records::kOddsOdds<L>.width);
     table.other.clear();
     const records::RecordView<L> view(record);
-    int set = 0;
     std::array<int, N> horses{};
     for (int i = 0; i < L::kEntryCount; ++i) {
         if (!ReadKumi<N>(view.Get(records::kOddsKumi<L>, i), horses)) continue;
@@ -86,7 +77,6 @@ int FillCells(std::string_view record, CellTable<Size>& table, Line line) {
         if (const auto tenths = common::DigitsValue(odds)) {
             if (*tenths > 0 && odds.size() == table.width) {
                 cell = static_cast<std::int32_t>(odds.data() - record.data()) + 1;
-                ++set;
                 continue;
             }
             value = common::SingleOfTenths(*tenths);
@@ -99,12 +89,10 @@ int FillCells(std::string_view record, CellTable<Size>& table, Line line) {
         } else {
             cell = 0;
         }
-        ++set;
     }
-    return set;
 }
 
-int FillPairCells(OddsKind kind, std::string_view record, CellTable<kPairCells>& table) {
+void FillPairCells(OddsKind kind, std::string_view record, CellTable<kPairCells>& table) {
     const auto line = [](const std::array<int, 2>& h) { return PairLine(h[0], h[1]); };
     switch (kind) {
         case OddsKind::O2: return FillCells<records::LayoutO2, 2>(record, table, line);
@@ -112,10 +100,9 @@ int FillPairCells(OddsKind kind, std::string_view record, CellTable<kPairCells>&
         default: break;
     }
     table.cells.fill(0);
-    return 0;
 }
 
-int FillTripleCells(OddsKind kind, std::string_view record, CellTable<kTripleCells>& table) {
+void FillTripleCells(OddsKind kind, std::string_view record, CellTable<kTripleCells>& table) {
     const auto line = [](const std::array<int, 3>& h) { return TripleLine(h[0], h[1], h[2]); };
     switch (kind) {
         case OddsKind::O5: return FillCells<records::LayoutO5, 3>(record, table, line);
@@ -123,12 +110,6 @@ int FillTripleCells(OddsKind kind, std::string_view record, CellTable<kTripleCel
         default: break;
     }
     table.cells.fill(0);
-    return 0;
-}
-
-template <std::size_t Size>
-void CopyValues(const CellTable<Size>& from, std::array<float, Size>& to) {
-    for (std::size_t i = 0; i < Size; ++i) to[i] = from.Value(i);
 }
 
 // Room for one cell's line: its number text and CR LF.
@@ -155,15 +136,8 @@ std::string_view WriteLines(char* room, Empty empty, Text text) {
     return {room, static_cast<std::size_t>(at - room)};
 }
 
-template <std::size_t Size>
-std::string_view WriteTableText(const std::array<float, Size>& table, char* room) {
-    return WriteLines<Size>(
-        room, [&](std::size_t i) { return table[i] == 0.0f; },
-        [&](std::size_t i, char* at) { return common::SingleTextTo(at, table[i]); });
-}
-
-// The text of a cell table, as WriteTableText writes the table of its values: tenths from their
-// digits.
+// The text of a cell table: each line the text of the cell's odds in single precision, made
+// straight from the tenths digits where the cell holds them.
 template <int Width, std::size_t Size>
 std::string_view WriteCellsText(const CellTable<Size>& table, char* room) {
     return WriteLines<Size>(
@@ -184,11 +158,6 @@ std::string_view WriteCellsText(const CellTable<Size>& table, char* room) {
 // touched.
 std::unique_ptr<char[]> TextRoom(std::size_t cells) { return std::make_unique_for_overwrite<char[]>(cells * kCellRoom); }
 
-template <std::size_t Size>
-std::string TableText(const std::array<float, Size>& table) {
-    return std::string(WriteTableText(table, TextRoom(Size).get()));
-}
-
 // The last line of each race in a source file, races in the order they first appear.
 struct RaceLine {
     std::string raceKey;
@@ -203,7 +172,7 @@ std::vector<RaceLine> LastLinePerRace(OddsKind kind, const std::vector<std::stri
         // Every kind carries its RaceId at the same place, so the O2 layout reads it for all.
         std::string key = records::RaceKey12Of(records::RecordView<records::LayoutO2>(line));
         if (key.size() != 12 || !common::IsDigits(key)) {
-            ++result.passedOver;
+            ++result.failures;
             common::LogError(kStep, std::string("a line of ") + std::string(OddsKindTag(kind)) +
                                         " odds without a race key of 12 digits was passed over");
             continue;
@@ -251,7 +220,7 @@ bool BuildKind(OddsKind kind, OddsStem stem, RaceTable& table, OddsTablesResult&
             }
             const std::filesystem::path path = OddsTablePath(race.raceKey, kind);
             // A line without odds (a blank record, one cut short) must not wipe out the odds an
-            // earlier build wrote: the table stays, and the line counts as passed over.
+            // earlier build wrote: the table stays, and the line counts among the failures.
             if (EmptyTable(text) && !EmptyTable(common::ReadFileBytes(path))) {
                 common::LogError(kStep, "the " + std::string(OddsKindTag(kind)) + " line of race " + race.raceKey +
                                             " holds no odds: its table was kept");
@@ -261,7 +230,7 @@ bool BuildKind(OddsKind kind, OddsStem stem, RaceTable& table, OddsTablesResult&
             common::WriteFileAtomically(path, text);
         });
         if (ok && !kept) ++result.written;
-        else ++result.passedOver;
+        else ++result.failures;
     }
     // A file of damaged records only was not missing: it is told as damaged.
     return !source.Bytes().empty();
@@ -286,25 +255,6 @@ std::filesystem::path OddsTablePath(std::string_view raceKey12, OddsKind kind) {
     return common::AppPath(kTableFolder) / name;
 }
 
-std::string OddsCellText(float value) { return common::SingleText(value); }
-
-int FillPairTable(OddsKind kind, std::string_view record, PairTable& table) {
-    CellTable<kPairCells> cells;
-    const int set = FillPairCells(kind, record, cells);
-    CopyValues(cells, table);
-    return set;
-}
-
-int FillTripleTable(OddsKind kind, std::string_view record, TripleTable& table) {
-    const auto cells = std::make_unique<CellTable<kTripleCells>>();
-    const int set = FillTripleCells(kind, record, *cells);
-    CopyValues(*cells, table);
-    return set;
-}
-
-std::string PairTableText(const PairTable& table) { return TableText(table); }
-std::string TripleTableText(const TripleTable& table) { return TableText(table); }
-
 OddsTablesResult BuildOddsTables(std::int16_t source) {
     const OddsStem stem = source == kOddsSourceBreaking ? OddsStem::Realtime : OddsStem::ThisWeek;
     OddsTablesResult result;
@@ -318,7 +268,7 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
         return result;
     }
     // The main menu makes KAIME at start; a build run on its own must not fail for want of it.
-    if (!common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); })) ++result.passedOver;
+    if (!common::PassOver(kStep, [] { common::CreateFolders(common::AppPath(kTableFolder)); })) ++result.failures;
     // Each kind's tables come from its own source file: one that is missing or empty (odds not
     // fetched, or the service had none) is named, so that the build does not end as if it had
     // brought every kind up to date.
@@ -334,7 +284,7 @@ OddsTablesResult BuildOddsTables(std::int16_t source) {
                 held = BuildKind(kind, stem, *table, result);
             })) {
             held = true;
-            ++result.passedOver;
+            ++result.failures;
         }
         inputs.Note(OddsLineFilePath(kind, stem), held);
         if (!held) result.missingKinds.push_back(kind);
@@ -349,7 +299,7 @@ std::string OddsTablesEndText(std::int16_t source, const OddsTablesResult& resul
     if (result.noInput) parts.emplace_back(common::kNoInputPart);
     else
         for (OddsKind kind : result.missingKinds) parts.push_back(NoOddsPart(kind));
-    if (result.passedOver > 0) parts.push_back("処理できなかったオッズ " + std::to_string(result.passedOver) + " 件");
+    if (result.failures > 0) parts.push_back("処理できなかったオッズ " + std::to_string(result.failures) + " 件");
     if (result.recordsPassedOver > 0) parts.push_back(records::DamagedRecordsPart(result.recordsPassedOver));
     const common::MarkedStep step =
         source == kOddsSourceBreaking ? common::MarkedStep::BreakingOddsTables : common::MarkedStep::WeekOddsTables;

@@ -40,10 +40,6 @@ inline constexpr int kTableSide = 19;
 inline constexpr int kPairCells = kTableSide * kTableSide;                // 361
 inline constexpr int kTripleCells = kTableSide * kTableSide * kTableSide;  // 6859
 
-/// A race's table of one kind: cells in file order, 0 where there are no odds.
-using PairTable = std::array<float, kPairCells>;
-using TripleTable = std::array<float, kTripleCells>;
-
 /// File-name suffix of each table kind ("SANRENTANODDS.dat" for O6, ...).
 std::string_view OddsTableSuffix(OddsKind kind);
 
@@ -54,24 +50,10 @@ std::filesystem::path OddsTablePath(std::string_view raceKey12, OddsKind kind);
 constexpr int TripleLine(int a, int b, int c) { return a * kPairCells + b * kTableSide + c; }
 constexpr int PairLine(int a, int b) { return a * kTableSide + b; }
 
-/// Text of one cell's line: up to seven significant digits, no blank or sign ("0", "12.3").
-std::string OddsCellText(float value);
-
-/// Fills `table` (cleared first) from one odds record of the kind (O2, O4: pairs). Entries whose
-/// Kumi is not digits or names a horse outside 0 to 18 are passed over. Returns the number of
-/// entries set.
-int FillPairTable(OddsKind kind, std::string_view record, PairTable& table);
-/// The same for triples (O5, O6).
-int FillTripleTable(OddsKind kind, std::string_view record, TripleTable& table);
-
-/// The content of a table file: one cell per line in order, each ending in CR LF.
-std::string PairTableText(const PairTable& table);
-std::string TripleTableText(const TripleTable& table);
-
 /// What one build did.
 struct OddsTablesResult {
     int written = 0;       ///< table files written
-    int passedOver = 0;    ///< lines whose race key is not 12 digits, and files that failed
+    int failures = 0;      ///< lines whose race key is not 12 digits, and files that failed
     std::int64_t recordsPassedOver = 0;  ///< damaged records of the source files (each logged)
     bool noInput = false;  ///< none of the four source files held a line (each named in ERRORLOG.txt)
     /// The kinds whose source file was missing or held no line (each named in ERRORLOG.txt), in

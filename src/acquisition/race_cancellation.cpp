@@ -324,7 +324,7 @@ CancellationSummary ApplyRaceCancellations(dataservice::JVLink& link, common::Ho
         // One rebuilt empty (every runner called off) empties them.
         const auto bytes = static_cast<std::uint64_t>(workingRunners.records.size()) * records::kLength<LayoutSE>;
         summary.runFiles = WriteHorseRunFiles(horses, workingRunners.records, bytes, host, kStep);
-        summary.failures += summary.runFiles.horsesPassedOver + summary.runFiles.stepsPassedOver;  // each logged by the rebuild
+        summary.failures += summary.runFiles.horsesPassedOver + summary.runFiles.stepsFailed;  // each logged by the rebuild
         summary.recordsPassedOver += summary.runFiles.recordsPassedOver;
     });
 

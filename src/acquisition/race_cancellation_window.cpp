@@ -31,7 +31,7 @@ void CHUSIRIALTIME::BuildControls() {
 
 // The whole step runs here, before the window is first shown.
 void CHUSIRIALTIME::Form_Load() {
-    applied_ = ApplyRaceCancellations(*JVLink1, host_, [this](std::string_view text) { Text1->setPlainText(ui::Qs(text)); });
+    ApplyRaceCancellations(*JVLink1, host_, [this](std::string_view text) { Text1->setPlainText(ui::Qs(text)); });
 }
 
 // No file stays open between steps, so closing the window is all there is to do.

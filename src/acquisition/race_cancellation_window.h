@@ -26,9 +26,6 @@ public:
                            std::unique_ptr<dataservice::JVLink> link = nullptr);
     ~CHUSIRIALTIME() override;
 
-    /// What the load did.
-    const CancellationSummary& Applied() const { return applied_; }
-
 private:
     void BuildControls();
     void Form_Load();
@@ -36,7 +33,6 @@ private:
 
     common::Host& host_;
     std::unique_ptr<dataservice::JVLink> JVLink1;
-    CancellationSummary applied_;
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
 };

@@ -237,7 +237,7 @@ RunFileSummary WriteHorseRunFiles(const std::vector<std::string>& horseList,
 
     // Each listed horse's file once; one that cannot be written leaves the others to go on.
     // A folder that cannot be made fails each horse's file below.
-    if (!common::PassOver(step, [] { common::CreateFolders(common::AppPath(kHorseRunFolder)); })) ++summary.stepsPassedOver;
+    if (!common::PassOver(step, [] { common::CreateFolders(common::AppPath(kHorseRunFolder)); })) ++summary.stepsFailed;
     // The lists of runs and the bytes are used again from horse to horse.
     HorseRuns runs;
     std::string content;

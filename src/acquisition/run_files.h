@@ -112,7 +112,7 @@ struct RunFileSummary {
     std::int64_t horsesPassedOver = 0; // bad registration numbers, and files that could not be written
     std::int64_t recordsPassedOver = 0; // damaged records of the sorted runner file, and those whose
                                         // registration number is not ten digits (each logged)
-    std::int64_t stepsPassedOver = 0;   // the folder of run files that could not be made (logged)
+    std::int64_t stepsFailed = 0;       // the folder of run files that could not be made (logged)
 };
 
 /// Writes the run file of every horse of `horseList` (values of a horse list, in its order) from
@@ -145,7 +145,7 @@ public:
     explicit UnmadeOutputs(std::string_view step) : step_(step) {}
     /// Logs under the step that `output` was left as it was, since `input` was not made.
     void Keep(std::string_view output, std::string_view input);
-    /// The part of the end text's note (common::PassedOverNote) that names them: "作成できなかった
+    /// The part of the end text's note (common::FailureNote) that names them: "作成できなかった
     /// 出力 UMAGOTOTHISWEEKN・SETHISWEEKNNEW.dat"; "" when there is none.
     std::string Part() const;
     bool Empty() const { return outputs_.empty(); }

@@ -42,7 +42,7 @@ std::string FetchFailureNote(const common::StepEnd& end, std::int64_t damaged) {
     if (!end.notMarked.empty()) parts.push_back(end.notMarked);
     if (damaged > 0) parts.push_back(records::DamagedRecordsPart(damaged));
     if (parts.empty()) return {};
-    return common::PassedOverNote(parts);
+    return common::FailureNote(parts);
 }
 
 }  // namespace acquisition

@@ -75,8 +75,6 @@ public:
         file_.emplace(Scratch(), args..., /*truncate=*/true);
     }
 
-    bool IsOpen() const { return file_.has_value(); }
-
     /// Writes one record with `write(appender)`; a failure is passed over (see above).
     template <class Write>
     void Append(Write&& write) {
@@ -128,7 +126,7 @@ private:
     std::optional<Appender> file_;
 };
 
-/// The note a fetch's failure text gets (common::PassedOverNote): that its mark could not be set,
+/// The note a fetch's failure text gets (common::FailureNote): that its mark could not be set,
 /// so that it kept the old files, and the damaged records it passed over
 /// (records::DamagedRecordsPart); "" for neither.
 std::string FetchFailureNote(const common::StepEnd& end, std::int64_t damaged);

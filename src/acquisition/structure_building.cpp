@@ -149,7 +149,7 @@ bool WriteBothCopies(std::string_view workingName, std::string_view fullName, co
                      StructureSummary& summary) {
     const bool working = common::PassOver(kStructureStep, [&] { content.WriteTo(common::AppPath(workingName)); });
     const bool full = common::PassOver(kStructureStep, [&] { content.WriteTo(common::AppPath(fullName)); });
-    summary.stepsPassedOver += !working + !full;
+    summary.stepsFailed += !working + !full;
     return working;
 }
 
@@ -238,11 +238,11 @@ void BuildHorseFiles(StructureSummary& summary, std::optional<KeyTable>& damKeys
             WriteKeyList(common::AppPath(kHorseList), list);
             horseList = std::move(list);
         }))
-        ++summary.stepsPassedOver;
+        ++summary.stepsFailed;
     if (!common::PassOver(kStructureStep, [&] {
             horses.WriteTo(common::AppPath(records::kUmThisWeekNew));
         }))
-        ++summary.stepsPassedOver;
+        ++summary.stepsFailed;
 }
 
 void BuildDamList(KeyTable& damKeys, StructureSummary& summary) {
@@ -285,8 +285,8 @@ std::string StructureEndText(std::int64_t horseRecords, const StructureSummary& 
     if (!summary.inputNote.empty()) parts.push_back(summary.inputNote);
     if (summary.outputsKept > 0) parts.push_back(common::KeptOutputsPart(summary.outputsKept));
     if (!summary.unmadePart.empty()) parts.push_back(summary.unmadePart);
-    if (summary.stepsPassedOver > 0)
-        parts.push_back("処理できなかった手順 " + std::to_string(summary.stepsPassedOver) + " 件");
+    if (summary.stepsFailed > 0)
+        parts.push_back("処理できなかった手順 " + std::to_string(summary.stepsFailed) + " 件");
     const std::int64_t damaged = summary.recordsPassedOver + summary.runFiles.recordsPassedOver;
     if (damaged > 0) parts.push_back(records::DamagedRecordsPart(damaged));
     if (summary.runFiles.horsesPassedOver > 0)
@@ -304,7 +304,7 @@ StructureSummary BuildWeekStructures(common::Host& host) {
     const std::string_view step = kStructureStep;
     // One sub-step: a failure is logged and counted, and the next one runs.
     auto part = [&](auto&& work) {
-        if (!common::PassOver(step, work)) ++summary.stepsPassedOver;
+        if (!common::PassOver(step, work)) ++summary.stepsFailed;
     };
 
     // The mark stands until the run has ended: a run cut short leaves it for the next start, one
@@ -361,7 +361,7 @@ StructureSummary BuildWeekStructures(common::Host& host) {
         part([&] {
             const auto bytes = static_cast<std::uint64_t>(sortedRunners->Count()) * kLengthOf<LayoutSE>;
             summary.runFiles = WriteHorseRunFiles(*horseList, sortedRunners->Records(), bytes, host, step);
-            summary.stepsPassedOver += summary.runFiles.stepsPassedOver;
+            summary.stepsFailed += summary.runFiles.stepsFailed;
         });
     }
     summary.unmadePart = unmade.Part();

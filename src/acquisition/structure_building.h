@@ -37,7 +37,7 @@ struct StructureSummary {
     RunFileSummary runFiles;
     std::int64_t recordsPassedOver = 0;  // damaged records of the three source files (each logged)
     std::int64_t horseRecordsPassedOver = 0;  // of those, in UMTHISWEEKN.dat (not in the end text's number)
-    std::int64_t stepsPassedOver = 0;  // sub-steps that failed (each logged)
+    std::int64_t stepsFailed = 0;      // sub-steps that failed (each logged)
     std::int64_t outputsKept = 0;      // outputs left as they were because their source held no record
     std::string inputNote;             // what the end text says of inputs that held nothing ("" when all did)
     std::string unmadePart;            // outputs left as they were since this run did not make their input ("" when none)

@@ -56,10 +56,6 @@ struct WeekOddsSummary {
     common::StepEnd end;
     /// The end text written to the status box.
     std::string endText;
-
-    /// True when the fetch brought every kind it keeps, replaced their files and logged no
-    /// failure: the end text is the plain "オッズ取得完了" or "3連単オッズ取得完了".
-    bool PlainSuccess() const { return outcome == WeekOddsOutcome::Done && end.Clean(); }
 };
 
 /// Quinella, exacta and trio odds of the week, on the odds window's own control, download count
@@ -71,7 +67,7 @@ struct WeekOddsSummary {
 ///   reported like any read error ("JVReadエラー。 RC=-402") and ends the reads;
 /// - JVClose. When the reads ended at 0, every record was written and the data service passed no
 ///   damaged record over, each kind's scratch file is renamed over its odds file while
-///   ODDSFETCH.mark stands (ReplaceUnderMark), and `setText1` gets "オッズ取得完了"; a kind of which no record
+///   ODDSFETCH.mark stands (MarkedRun::Replace), and `setText1` gets "オッズ取得完了"; a kind of which no record
 ///   came (or nothing to read at all) keeps its odds file as it was, is named in ERRORLOG.txt,
 ///   and the end text names it in a note ("（3連複オッズがありません。ERRORLOG.txtを確認して下さい。）").
 ///   Otherwise the scratch files go and the odds files stay byte for byte as they were; the end

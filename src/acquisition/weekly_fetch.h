@@ -48,7 +48,7 @@ enum class WeeklyFetchOutcome {
 /// - JVClose. When the reads ended at 0, every record was written and no damaged record was
 ///   passed over (by the fetch or by the data service, JVLink::RecordsPassedOver), the five
 ///   scratch files are renamed over the week files while WEEKLYFETCH.mark stands
-///   (ReplaceUnderMark; reads that bring no record give five empty files) and Text1 gets the end
+///   (MarkedRun::Replace; reads that bring no record give five empty files) and Text1 gets the end
 ///   text. Otherwise the scratch files go, the week files stay byte for byte as they were, and
 ///   Text1 says that the fetch was cancelled or failed (with a note counting the damaged records
 ///   passed over, when there were any); a failure is written to ERRORLOG.txt with the message it

@@ -297,7 +297,7 @@ void TLMF1THISWEEKNVK31::Command15_Click() {
         endText = common::WindowOpenText(common::MarkedStep::AtariList, history::kAtariListWindowOpen);
     } else {
         atariListWindow_ = new history::TekichuListVK31(*this, this);
-        endText = history::AtariListEndText(atariListWindow_->Loaded().passedOver, atariListWindow_->Loaded().end);
+        endText = history::AtariListEndText(atariListWindow_->Loaded().failures, atariListWindow_->Loaded().end);
     }
     BringForward(atariListWindow_);
     setStatus(common::StatusBox::Text6, endText);

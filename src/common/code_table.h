@@ -48,8 +48,6 @@ public:
 
     /// Cell of row 0..500, column 0..7 ("" for rows the file did not reach and outside the table).
     const std::string& Cell(int row, int column) const;
-    /// Rows the file filled (at most 501).
-    int RowCount() const { return static_cast<int>(rows_.size()); }
     /// Lines of the file that had no room left in the table.
     std::int64_t RowsDropped() const { return dropped_; }
     /// False when the file was missing or could not be read.
@@ -58,8 +56,6 @@ public:
     bool Unreadable() const { return unreadable_; }
     /// Fields left empty because they could not be read.
     int UnreadableFields() const { return static_cast<int>(unreadableLines_.size()); }
-    /// Lines with fewer than eight fields (a line cut short).
-    int ShortLines() const { return static_cast<int>(shortLines_.size()); }
     /// The line the file ends inside (no CR LF after it): the file was cut there. 0 when it ends whole.
     int CutLine() const { return cutLine_; }
     /// True when the file is there but its names cannot all be taken from it: it cannot be read,

@@ -158,10 +158,4 @@ std::string BlankZeros(std::string_view bytes) {
     return out;
 }
 
-std::string_view TrimRightBlanks(std::string_view bytes) {
-    std::size_t end = bytes.size();
-    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
-    return bytes.substr(0, end);
-}
-
 }  // namespace common

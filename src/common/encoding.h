@@ -37,7 +37,4 @@ std::string_view LeftCp932Chars(std::string_view cp932, std::size_t n);
 /// Bytes with every zero byte replaced by a blank (records read back from gaps in a file).
 std::string BlankZeros(std::string_view bytes);
 
-/// Bytes without trailing blanks (half-width only; a full-width blank is text).
-std::string_view TrimRightBlanks(std::string_view bytes);
-
 }  // namespace common

@@ -10,7 +10,7 @@
 // it missed in ERRORLOG.txt, and its end text says so.
 namespace common {
 
-/// Parts of an end text's note (PassedOverNote) for inputs that held nothing.
+/// Parts of an end text's note (FailureNote) for inputs that held nothing.
 inline constexpr std::string_view kNoInputPart = "入力ファイルがありません";
 inline constexpr std::string_view kSomeInputsMissingPart = "入力ファイルの一部がありません";
 
@@ -52,9 +52,10 @@ bool KeepOutput(std::string_view step, const std::filesystem::path& output, cons
 /// The part of an end text's note for outputs kept by KeepOutput.
 std::string KeptOutputsPart(std::int64_t outputs);
 
-/// The note a step's end text gets when something was passed over or missing: the parts joined
-/// by "、" in "（…。ERRORLOG.txtを確認して下さい。）"; "" when there is no part. `runFirst`, when
-/// given, is a sentence of its own after the parts (what to run before the step, RunFirstPart).
-std::string PassedOverNote(const std::vector<std::string>& parts, std::string_view runFirst = {});
+/// The note a step's end text gets when something failed, was passed over or was missing: the
+/// parts joined by "、" in "（…。ERRORLOG.txtを確認して下さい。）"; "" when there is no part.
+/// `runFirst`, when given, is a sentence of its own after the parts (what to run before the step,
+/// RunFirstPart).
+std::string FailureNote(const std::vector<std::string>& parts, std::string_view runFirst = {});
 
 }  // namespace common

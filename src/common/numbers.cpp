@@ -83,7 +83,6 @@ std::int32_t CInt(double value) { return RoundHalfEven<std::int32_t>(value); }
 std::int64_t CLng(double value) { return RoundHalfEven<std::int64_t>(value); }
 
 double Int(double value) { return std::floor(value); }
-double Fix(double value) { return std::trunc(value); }
 
 std::string NumberText(double value, int digits) {
     if (!std::isfinite(value) || value == 0.0) return "0";

@@ -33,9 +33,6 @@ std::int64_t CLng(double value);
 /// Largest whole number not above the value (-2.5 gives -3).
 double Int(double value);
 
-/// The value with its fraction dropped (-2.5 gives -2).
-double Fix(double value);
-
 /// Shortest decimal text of a value with at most `digits` significant digits: no exponent,
 /// no trailing zeros or point, "0" before a leading point, "-" for negatives, "0" for zero.
 std::string NumberText(double value, int digits = 15);

@@ -124,7 +124,7 @@ public:
     std::string notMarked;                ///< its mark could not be set, so it did nothing (MarkedRun)
     std::vector<std::string> inputMarks;  ///< the standing marks of what it read (InputMarkParts)
 
-    /// `doneText` alone after a clean run. Otherwise `doneText` and the note (PassedOverNote) of
+    /// `doneText` alone after a clean run. Otherwise `doneText` and the note (FailureNote) of
     /// notMarked, inputMarks and `parts`, in that order, then `runFirst`; a run that logged a
     /// failure it counted nowhere gets kFailureLoggedPart, so that it never reads as plain.
     std::string Text(std::string_view doneText, const std::vector<std::string>& parts = {},
@@ -191,7 +191,7 @@ std::vector<MarkedStep> MarkedInputsOf(MarkedStep reader);
 /// What an end text's note says when `reader` found the input another step writes missing or
 /// empty: the buttons of the steps it cannot do without, and of those they cannot do without, in
 /// the order of the week, "先に①②⑤を実行して下さい" ("" for a step no step of the week feeds).
-/// Its place is after the note's other parts (common::PassedOverNote).
+/// Its place is after the note's other parts (common::FailureNote).
 std::string RunFirstPart(MarkedStep reader);
 
 /// For each marked step whose outputs `reader` reads and whose mark stands: the part of the end

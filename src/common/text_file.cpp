@@ -255,11 +255,6 @@ LineEnd WrittenFieldReader::EndOfLine() const {
     return AtEnd() ? LineEnd::Cut : LineEnd::LoneCr;
 }
 
-double WrittenFieldReader::NextNumber() {
-    std::string_view v;
-    return Next(v) ? Val(v) : 0.0;
-}
-
 WrittenLines::WrittenLines(WrittenFieldReader values, std::string_view step, std::string_view file)
     : reader_(std::move(values)), step_(step), file_(file) {}
 

@@ -96,8 +96,6 @@ public:
         value.assign(read);
         return true;
     }
-    /// Next value read as a number (Val); 0 at the end.
-    double NextNumber();
     bool AtEnd() const;
 
     /// Whether the value read last could not be read (it reads as an empty text).

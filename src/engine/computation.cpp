@@ -50,7 +50,7 @@ void SetBar4(const ComputationControls& c, std::int64_t value) {
 // Runs one step; a failure is logged and counted, and the run goes on with the next step.
 template <class F>
 void Step(ComputationSummary& summary, F&& step) {
-    if (!common::PassOver(kComputationStep, std::forward<F>(step))) ++summary.stepsPassedOver;
+    if (!common::PassOver(kComputationStep, std::forward<F>(step))) ++summary.stepsFailed;
 }
 
 std::vector<std::string> ReadList(std::string_view listFile, const ComputationControls& controls) {
@@ -244,11 +244,11 @@ void ReportModelFailures(const PredictionModel& model, ComputationSummary& summa
     for (Surface s : kSurfaces) {
         if (model.Tables(s)) continue;
         common::LogError(kComputationStep, "model " + std::string(SurfaceName(s)) + ": " + model.LoadError(s));
-        ++summary.stepsPassedOver;
+        ++summary.stepsFailed;
     }
     if (!model.StatisticsError().empty()) {
         common::LogError(kComputationStep, "item statistics: " + model.StatisticsError());
-        ++summary.stepsPassedOver;
+        ++summary.stepsFailed;
     }
     summary.recordsPassedOver += model.Statistics().RecordsPassedOver();
 }
@@ -340,7 +340,7 @@ std::string ComputationEndText(const ComputationSummary& s) {
     if (s.runsFailed) parts.push_back("予想できなかった過去走 " + std::to_string(s.runsFailed) + " 件");
     if (s.itemLabelsBlanked) parts.push_back("計算できなかった項目 " + std::to_string(s.itemLabelsBlanked) + " 件");
     if (s.horsesPassedOver) parts.push_back("展開できなかった馬 " + std::to_string(s.horsesPassedOver) + " 頭");
-    if (s.stepsPassedOver) parts.push_back("処理できなかった手順 " + std::to_string(s.stepsPassedOver) + " 件");
+    if (s.stepsFailed) parts.push_back("処理できなかった手順 " + std::to_string(s.stepsFailed) + " 件");
     if (s.recordsPassedOver) parts.push_back(records::DamagedRecordsPart(s.recordsPassedOver));
     const std::string runFirst = s.nothingToWorkOn ? common::RunFirstPart(common::MarkedStep::Computation) : "";
     return s.end.Text(kComputationDone, parts, runFirst);
@@ -414,7 +414,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     // This week's dams and their statistics.
     std::vector<std::string> dams;
     const bool damsRead = common::PassOver(kComputationStep, [&] { dams = ReadList(acquisition::kDamList, controls); });
-    if (!damsRead) ++summary.stepsPassedOver;
+    if (!damsRead) ++summary.stepsFailed;
     summary.dams = static_cast<std::int64_t>(dams.size());
     // The predictions read this week's statistics from the subsets: one this run could not write
     // and that stands from an earlier run is the last run's, and no horse is predicted from it.
@@ -422,7 +422,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     acquisition::UnmadeOutputs unmade(kComputationStep);
     auto subset = [&](std::string_view subsetFile, auto&& write) {
         if (common::PassOver(kComputationStep, write)) return;
-        ++summary.stepsPassedOver;
+        ++summary.stepsFailed;
         std::error_code ec;
         const bool lastRuns = fs::file_size(common::Option1nPath(subsetFile), ec) > 0 && !ec;
         if (lastRuns && unmade.Empty()) unmade.Keep(kExFolder, "OPTION1N/" + std::string(subsetFile));
@@ -440,7 +440,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     // written once below, or left empty when the horse cannot be computed.
     std::vector<std::string> horses;
     const bool listRead = common::PassOver(kComputationStep, [&] { horses = ReadList(acquisition::kHorseList, controls); });
-    if (!listRead) ++summary.stepsPassedOver;
+    if (!listRead) ++summary.stepsFailed;
     summary.horses = static_cast<std::int64_t>(horses.size());
     if (listRead && horses.empty()) {
         std::error_code ec;
@@ -515,7 +515,7 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
     return summary;
 }
 
-bool LastComputationUnfinished() {
+bool LastComputationMarkStands() {
     if (running) return false;  // the mark of the run working now
     return common::StepMarkStands(common::MarkedStep::Computation);
 }

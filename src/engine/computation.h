@@ -49,7 +49,7 @@ struct ComputationSummary {
     std::int64_t runsFailed = 0;          // records whose prediction could not be computed (zeros)
     std::int64_t itemLabelsBlanked = 0;   // labels left blank because the item could not be computed
     std::int64_t horsesPassedOver = 0;    // horses whose file could not be written or completed
-    std::int64_t stepsPassedOver = 0;     // lists, subsets, tables or model files that failed
+    std::int64_t stepsFailed = 0;         // lists, subsets, tables or model files that failed
     std::int64_t statisticsMissing = 0;   // supplied statistics files missing or without a record
     std::int64_t recordsPassedOver = 0;   // damaged records of the files read (each logged)
     bool nothingToWorkOn = false;         // no horse listed, or none of their run files held a run
@@ -92,9 +92,9 @@ ComputationSummary RunComputation(common::Host& host, const ComputationControls&
 /// Threads the computation spreads its horses over: the cores the program may run on.
 int ComputationThreads();
 
-/// True when the mark of a run stands and no run is working in this program: the last run did
-/// not end, or ended with failures (common::StandingMarkText tells which).
-bool LastComputationUnfinished();
+/// True when the computation's mark stands and no run is working in this program: the last run
+/// did not end, or it ended with failures (common::StandingMarkText tells which).
+bool LastComputationMarkStands();
 
 /// The files the expansion window needs: JRACODE/CodeTable.csv and the sixteen model files. Returns
 /// the relative names of those that are missing or cannot be read.

@@ -308,7 +308,6 @@ ExJoinTables ExJoinTables::Load(const ExBuildProgress& progress) {
         const records::WeekFileKS file(path);
         tables.recordsPassedOver_ += file.ForEach(kExBuildStep, [&](std::int64_t, records::RecordView<LayoutKSStored> ks) {
             tables.jockeys_.Put(ks.Get(records::ks_stored::KisyuCode), Gather(ks.Bytes(), kJockeyCopies));
-            ++tables.jockeyRows_;
         });
     }
 

@@ -46,7 +46,6 @@ public:
 
     /// Rows read from each table's files (every row, also those a later row overrides).
     std::int64_t HorseRows() const { return horseRows_; }
-    std::int64_t JockeyRows() const { return jockeyRows_; }
     std::int64_t RaceRows() const { return raceRows_; }
     /// Damaged records of the five files, passed over (each logged under kExBuildStep).
     std::int64_t RecordsPassedOver() const { return recordsPassedOver_; }
@@ -81,7 +80,7 @@ private:
     };
 
     Rows horses_, jockeys_, races_;
-    std::int64_t horseRows_ = 0, jockeyRows_ = 0, raceRows_ = 0;
+    std::int64_t horseRows_ = 0, raceRows_ = 0;
     std::int64_t recordsPassedOver_ = 0;
 };
 

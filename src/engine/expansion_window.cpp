@@ -20,7 +20,6 @@ TALMOR7EXPDTHISWEEKNVK31::TALMOR7EXPDTHISWEEKNVK31(common::Host& host, QWidget* 
     Form_Load();
 }
 
-bool TALMOR7EXPDTHISWEEKNVK31::Working() { return common::LongStepWorking(); }
 
 void TALMOR7EXPDTHISWEEKNVK31::BuildControls() {
     setObjectName(QStringLiteral("TALMOR7EXPDTHISWEEKNVK31"));
@@ -56,7 +55,7 @@ void TALMOR7EXPDTHISWEEKNVK31::BuildControls() {
 // missing one is told before the work starts rather than as failed runs after it. A computation
 // that did not end, or ended with failures, is told where the computation's texts go.
 void TALMOR7EXPDTHISWEEKNVK31::Form_Load() {
-    if (LastComputationUnfinished())
+    if (LastComputationMarkStands())
         Text3->setPlainText(ui::Qs(common::StandingMarkText(common::MarkedStep::Computation)));
     const std::vector<std::string> missing = MissingComputationFiles();
     if (missing.empty()) return;
@@ -73,7 +72,7 @@ void TALMOR7EXPDTHISWEEKNVK31::Command1_Click() {
     controls.setText3 = [this](std::string_view text) { Text3->setPlainText(ui::Qs(text)); };
     controls.setProgressBar3 = [this](int value) { ProgressBar3->setValue(value); };
     controls.setProgressBar4 = [this](int value) { ProgressBar4->setValue(value); };
-    computed_ = RunComputation(host_, controls);
+    RunComputation(host_, controls);
 }
 
 void TALMOR7EXPDTHISWEEKNVK31::Command2_Click() { close(); }
@@ -85,7 +84,7 @@ void TALMOR7EXPDTHISWEEKNVK31::Command3_Click() {
     DayBeforeFixControls controls;
     controls.setText1 = [this](std::string_view text) { Text1->setPlainText(ui::Qs(text)); };
     controls.setProgressBar1 = [this](int value) { ProgressBar1->setValue(value); };
-    fixed_ = FixPreviousDay(host_, controls);
+    FixPreviousDay(host_, controls);
 }
 
 void TALMOR7EXPDTHISWEEKNVK31::closeEvent(QCloseEvent* event) {

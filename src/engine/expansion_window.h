@@ -27,13 +27,6 @@ public:
     /// `host` is the main menu.
     explicit TALMOR7EXPDTHISWEEKNVK31(common::Host& host, QWidget* parent = nullptr);
 
-    /// True while a long step works anywhere in the program (④ or ⑤ in any expansion window, or
-    /// a step of the main menu): a click on ④ or ⑤ meanwhile is ignored.
-    static bool Working();
-
-    const ComputationSummary& LastComputation() const { return computed_; }
-    const DayBeforeFixSummary& LastFix() const { return fixed_; }
-
 protected:
     /// The window stays while a step works in it: its handler still uses the controls.
     void closeEvent(QCloseEvent* event) override;
@@ -61,8 +54,6 @@ private:
 
     common::Host& host_;
     bool workingHere_ = false;
-    ComputationSummary computed_;
-    DayBeforeFixSummary fixed_;
 
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

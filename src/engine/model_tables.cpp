@@ -196,8 +196,6 @@ void ModelTables::BuildIndexes() {
 
 ModelTables LoadModelTables(Surface surface, ModelScope scope) {
     ModelTables tables;
-    tables.surface_ = surface;
-    tables.scope_ = scope;
     auto& items = tables.items_;
 
     {

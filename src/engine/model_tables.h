@@ -51,9 +51,6 @@ public:
 
 class ModelTables {
 public:
-    Surface GetSurface() const { return surface_; }
-    ModelScope Scope() const { return scope_; }
-
     /// Number of categories of item k (1 to 30); 0 for item 0. Throws std::out_of_range for any
     /// other k.
     int TotalData(int k) const;
@@ -109,8 +106,6 @@ private:
     static void CheckBounds(int j, int k);
     void BuildIndexes();
 
-    Surface surface_ = Surface::Siba;
-    ModelScope scope_ = ModelScope::Labels;
     std::array<Item, kItemCount + 1> items_;  // [0] stays empty
 };
 

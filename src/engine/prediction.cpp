@@ -5,11 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "acquisition/run_files.h"
 #include "common/encoding.h"
-#include "common/error_log.h"
 #include "common/numbers.h"
-#include "engine/ex_builder.h"
 #include "engine/measured_speed.h"
 
 namespace engine {
@@ -286,36 +283,6 @@ HorsePrediction PredictHorseRuns(std::span<ExRecord> runs, const PredictionModel
         }
     }
     return out;
-}
-
-PredictionSummary PredictAllRunners(const std::vector<std::string>& weekHorseList, const PredictionModel& model,
-                                    common::Host& host, const PredictionControls& controls) {
-    PredictionSummary summary;
-    summary.horses = static_cast<std::int64_t>(weekHorseList.size());
-    acquisition::PeriodicPump pump(host);
-    std::int64_t h = 0;
-    for (const std::string& kettoNum : weekHorseList) {
-        const bool done = common::PassOver(kPredictionStep, [&] {
-            const ExRecordFile file = ExRecordFile::OfHorse(kettoNum);
-            std::int64_t damaged = 0;
-            std::vector<ExRecord> records = file.ReadAll(kPredictionStep, &damaged);
-            summary.recordsPassedOver += damaged;
-            // Written back, the file would lose the records passed over and keep none shifted.
-            if (damaged > 0) throw std::runtime_error(file.Path().string() + " holds damaged records: left as it was");
-            if (records.empty()) return;
-            const HorsePrediction horse = PredictHorseRuns(records, model, kettoNum, controls.setProgressBar4);
-            for (const std::string& line : horse.failures) common::LogError(kPredictionStep, line);
-            WriteExRecords(kettoNum, records);
-            summary.records += horse.records;
-            summary.runsFailed += horse.runsFailed;
-            summary.itemLabelsBlanked += horse.itemLabelsBlanked;
-        });
-        if (!done) ++summary.horsesPassedOver;
-        pump.Tick();
-        ++h;
-        if (controls.setProgressBar3) controls.setProgressBar3(static_cast<int>(h * 100 / summary.horses));
-    }
-    return summary;
 }
 
 }  // namespace engine

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/host.h"
 #include "engine/ex_record.h"
 #include "engine/model_items.h"
 #include "engine/model_tables.h"
@@ -88,28 +87,6 @@ using PredictionProgress = std::function<void(int percent)>;
 /// after each of the newest four records that has a date from 2016 on.
 HorsePrediction PredictHorseRuns(std::span<ExRecord> runs, const PredictionModel& model, std::string_view kettoNum,
                                  const PredictionProgress& progressBar4 = {});
-
-/// The expansion window's progress bars that the prediction moves.
-struct PredictionControls {
-    PredictionProgress setProgressBar3;  // horses
-    PredictionProgress setProgressBar4;  // records of one horse
-};
-
-struct PredictionSummary {
-    std::int64_t horses = 0;             // entries of the list
-    std::int64_t records = 0;            // expanded records treated
-    std::int64_t runsFailed = 0;
-    std::int64_t itemLabelsBlanked = 0;
-    std::int64_t horsesPassedOver = 0;   // files that could not be read or written, or hold damaged records
-    std::int64_t recordsPassedOver = 0;  // damaged records of the files read (each logged)
-};
-
-/// Completes the files of expanded runs of every horse of `weekHorseList` in place (each read
-/// once and written once), with the tables of `model`. Failures are logged under
-/// "PredictAllRunners"; a horse whose file cannot be read or written is passed over and the next
-/// goes on. Pending window events run through `host` as it works.
-PredictionSummary PredictAllRunners(const std::vector<std::string>& weekHorseList, const PredictionModel& model,
-                                    common::Host& host, const PredictionControls& controls = {});
 
 /// The predicted whole-race speed: Kyori / ((Kyori - 600) / Pace + 600 / Agari) in single
 /// precision (600 m over hurdles too); 0 when either speed is 0 or the result is not finite.

@@ -110,16 +110,6 @@ bool StatsFileWatch::Changed() {
 
 }  // namespace detail
 
-std::int64_t DamFoalFile::FirstRecordOf(std::string_view damHansyokuNum) {
-    return file_.Current().IndexOf(damHansyokuNum) + 1;
-}
-
-std::optional<DamFoalRecord> DamFoalFile::Record(std::int64_t n) {
-    const std::vector<DamFoalRecord>& records = file_.Current().Records();
-    if (n < 1 || n > static_cast<std::int64_t>(records.size())) return std::nullopt;
-    return records[static_cast<std::size_t>(n - 1)];
-}
-
 std::string DamFoalFile::ProduceOrder(std::string_view damHansyokuNum, std::string_view foalKettoNum) {
     const StatsTable<DamFoalRecord>& table = file_.Current();
     const std::int64_t first = table.IndexOf(damHansyokuNum) + 1;

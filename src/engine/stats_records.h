@@ -103,8 +103,6 @@ public:
     /// The nine-digit value used for turf and dirt tracks, and for the other tracks.
     double ValueFlat() const { return Value(kValueFlat); }
     double ValueOther() const { return Value(kValueOther); }
-    /// Place-rate value on the other tracks, one for every distance (position 119).
-    double PlaceRateOtherTracks() const { return Value(kPlaceRateOtherTracks); }
 
     /// Place-rate value by going (GoingPlaceRateField).
     double GoingPlaceRate(Group group, int field) const { return Value(GoingPlaceRateField(group, field)); }
@@ -230,8 +228,8 @@ class StatsFileWatch {
 public:
     explicit StatsFileWatch(std::string fileName) : fileName_(std::move(fileName)) {}
 
-    /// Looks at the file now. True when it must be read: nothing was read yet, it differs from
-    /// what was read last, or Invalidate() was called.
+    /// Looks at the file now. True when it must be read: nothing was read yet, or it differs from
+    /// what was read last.
     bool Changed();
     /// What the last Changed() found: whether the file is there, and where.
     bool Exists() const { return seen_.exists; }
@@ -241,7 +239,6 @@ public:
         read_ = seen_;
         loaded_ = true;
     }
-    void Invalidate() { loaded_ = false; }
 
 private:
     struct Signature {
@@ -277,8 +274,6 @@ public:
     }
     /// Whole records in the file now.
     std::int64_t Count() { return static_cast<std::int64_t>(Current().Size()); }
-    /// Forces a fresh read at the next lookup.
-    void Invalidate() { watch_.Invalidate(); }
 
     /// The table of the file's current content.
     const StatsTable<R>& Current() {
@@ -299,11 +294,6 @@ class DamFoalFile {
 public:
     explicit DamFoalFile(std::string_view fileName = kDamFoalFile) : file_(fileName) {}
 
-    /// 1-based number of the first record of a dam, 0 when the dam is not in the file.
-    std::int64_t FirstRecordOf(std::string_view damHansyokuNum);
-    /// Record n (1-based); nothing past the end.
-    std::optional<DamFoalRecord> Record(std::int64_t n);
-    std::int64_t Count() { return file_.Count(); }
     /// Damaged records of the file as last read (each logged).
     std::int64_t RecordsPassedOver() { return file_.Current().RecordsPassedOver(); }
 
@@ -311,8 +301,6 @@ public:
     /// are tried, whatever dam they belong to; the foal found at f + j gives the two digits of
     /// j + 1 ("01" to "21"); "00" when the dam is missing or none of the 21 records is the foal.
     std::string ProduceOrder(std::string_view damHansyokuNum, std::string_view foalKettoNum);
-
-    void Invalidate() { file_.Invalidate(); }
 
 private:
     StatsFile<DamFoalRecord> file_;

@@ -122,11 +122,11 @@ public:
                 ReadPayout(lines);
             }
         }
-        passedOver_ += lines.UnreadableFields() + lines.Told();
+        failures_ += lines.UnreadableFields() + lines.Told();
         const DayUnread unread =
             DayNotRead(kAtariListStep, key, kReport, failure, lines, std::string(kListFile) + " is kept as it was");
         // A damaged one's told lines are counted above.
-        if (unread == DayUnread::Missing || unread == DayUnread::Unreadable) ++passedOver_;
+        if (unread == DayUnread::Missing || unread == DayUnread::Unreadable) ++failures_;
         else ++days_;
         if (unread != DayUnread::No) {
             keepList_ = true;
@@ -139,7 +139,7 @@ public:
     // A day's report was not read whole: the list would lose its hits.
     bool KeepList() const { return keepList_; }
 
-    void CountFailure() { ++passedOver_; }
+    void CountFailure() { ++failures_; }
 
     AtariList Finish(std::string& content) {
         content = std::move(out_);
@@ -149,14 +149,14 @@ public:
         list.payoutLines = payoutLines_;
         list.bigPayouts = bigPayouts_;
         list.days = days_;
-        list.passedOver = passedOver_;
+        list.failures = failures_;
         return list;
     }
 
 private:
     void PassOver(const std::string& reason) {
         common::LogError(kAtariListStep, reason);
-        ++passedOver_;
+        ++failures_;
     }
 
     // What one day's lines give, before the list takes it up.
@@ -235,7 +235,7 @@ private:
     Fields f_;     // as the days taken up left them
     DayRead day_;  // the day being read
     std::string out_;
-    int hitLines_ = 0, payoutLines_ = 0, bigPayouts_ = 0, days_ = 0, passedOver_ = 0;
+    int hitLines_ = 0, payoutLines_ = 0, bigPayouts_ = 0, days_ = 0, failures_ = 0;
     bool keepList_ = false;
 };
 
@@ -314,12 +314,12 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
     const bool keepList = missing || collector.KeepList();
     std::string content;
     AtariList list = collector.Finish(content);
-    if (!codes.FileFound() || codes.RowsDropped() > 0 || codes.Damaged()) ++list.passedOver;
-    if (folder == TekichuFolder::Unlisted) ++list.passedOver;
+    if (!codes.FileFound() || codes.RowsDropped() > 0 || codes.Damaged()) ++list.failures;
+    if (folder == TekichuFolder::Unlisted) ++list.failures;
     // The list always holds this pass's hits, written whole; without TEKICHU there is no list.
     if (folder != TekichuFolder::Missing && !keepList &&
         !common::PassOver(kAtariListStep, [&] { common::WriteFileAtomically(common::AppPath(kListFile), content); }))
-        ++list.passedOver;
+        ++list.failures;
     list.end = run.Finish();
     return list;
 }

@@ -36,7 +36,7 @@ struct AtariList {
     int payoutLines = 0;  // lines of the win, place and bracket payouts of races with a 馬連 hit
     int bigPayouts = 0;   // hits paying over 10000 yen, listed in the grid or not
     int days = 0;         // stored days whose report was read
-    int passedOver = 0;   // failures written to ERRORLOG.txt
+    int failures = 0;     // failures written to ERRORLOG.txt
     common::StepEnd end;  // the pass's verdict, and the marks its end text names
 };
 

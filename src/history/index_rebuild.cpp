@@ -104,14 +104,14 @@ public:
                 race = StartRace(in);
         }
         if (race) Race(key, *race);
-        result.passedOver += in.UnreadableFields() + in.Told();
+        result.failures += in.UnreadableFields() + in.Told();
         const std::string date = key.substr(0, 8);
         const std::string speedFile = supplementary::SokudoHrCsv(date);
         const DayUnread unread =
             DayNotRead(kStep, key, kReport, failure, in, "SOKUDO/RACEID.txt and " + speedFile + " are kept as they were");
         if (unread != DayUnread::No) {
             // A damaged one's told lines are counted above.
-            if (unread != DayUnread::Damaged) ++result.passedOver;
+            if (unread != DayUnread::Damaged) ++result.failures;
             keptDates_.insert(date);
             keepRaceIds_ = true;
             return;
@@ -143,7 +143,7 @@ public:
     void Write() {
         if (!keepRaceIds_ &&
             !common::PassOver(kStep, [&] { common::WriteFileAtomically(common::AppPath("SOKUDO/RACEID.txt"), raceIds_); }))
-            ++result.passedOver;
+            ++result.failures;
         for (const auto& [date, content] : speedFiles_) {
             if (keptDates_.contains(date)) {
                 result.speedLines -= static_cast<int>(std::count(content.begin(), content.end(), '\n'));
@@ -154,7 +154,7 @@ public:
                 }))
                 ++result.dates;
             else
-                ++result.passedOver;
+                ++result.failures;
         }
     }
 
@@ -163,7 +163,7 @@ public:
 private:
     void PassOver(const std::string& reason) {
         common::LogError(kStep, reason);
-        ++result.passedOver;
+        ++result.failures;
     }
 
     // What a race's lines hold, from its "RC" line to the end of its horse lines.
@@ -272,7 +272,7 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
     const bool listRead = common::PassOver(kStep, [&] { lines = ReadDayKeyList(kStep, told); });
     if (!listRead) rebuild.KeepRaceIds(std::string(kDayKeyList) + " cannot be read");
     if (told > 0) {
-        rebuild.result.passedOver += told;
+        rebuild.result.failures += told;
         rebuild.KeepRaceIds(std::string(kDayKeyList) + " is damaged: no day of it is read");
         lines.clear();
     }

@@ -11,7 +11,7 @@ struct IndexRebuild {
     int races = 0;       // lines written to SOKUDO/RACEID.txt
     int speedLines = 0;  // lines written to the SOKUDO/HR<date>.csv files
     int dates = 0;       // speed files written
-    int passedOver = 0;  // failures written to ERRORLOG.txt
+    int failures = 0;    // failures written to ERRORLOG.txt
     common::StepEnd end;  // the rebuild's verdict, and the marks its end text names
 };
 

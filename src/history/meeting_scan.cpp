@@ -184,7 +184,7 @@ PastDayList ScanTekichuDays(common::Host& host) {
             const std::string relative = "TEKICHU/" + key + "tekichu.txt";
             bool held = false;
             bool damaged = false;
-            const auto title = DayTitle(common::AppPath(relative), relative, days.passedOver, held, damaged);
+            const auto title = DayTitle(common::AppPath(relative), relative, days.failures, held, damaged);
             if (damaged) {
                 // Listed from a damaged file, the day would show a title it was not written with.
                 LogDayNotRead(kStep, key, "tekichu.txt", DayUnread::Damaged, kept);
@@ -196,7 +196,7 @@ PastDayList ScanTekichuDays(common::Host& host) {
                 // would drop it from the index as well.
                 common::LogError(kStep, relative + " holds nothing: the day is not listed, and " +
                                             std::string(kDayKeyList) + " is kept as it was");
-                ++days.passedOver;
+                ++days.failures;
                 keepList = true;
                 return;
             }
@@ -209,19 +209,19 @@ PastDayList ScanTekichuDays(common::Host& host) {
             days.keys.push_back(key);
         });
         if (read) return;
-        ++days.passedOver;
+        ++days.failures;
         LogDayNotRead(kStep, key, "tekichu.txt", DayUnread::Unreadable, kept);
         keepList = true;
     };
     const TekichuFolder folder = ScanMeetingKeys(host, scan);
-    if (folder == TekichuFolder::Unlisted) ++days.passedOver;
+    if (folder == TekichuFolder::Unlisted) ++days.failures;
     if (folder != TekichuFolder::Missing && !keepList) {
         // The day-key list always ends up holding this scan's days, written whole.
         std::string content;
         content.reserve(days.keys.size() * (kKeyLength + 2));
         for (const auto& key : days.keys) content += key + "\r\n";
         if (!common::PassOver(kStep, [&] { common::WriteFileAtomically(common::AppPath(kDayKeyList), content); }))
-            ++days.passedOver;
+            ++days.failures;
     }
     days.end = common::StepEnd(verdict);
     days.end.inputMarks = std::move(inputMarks);

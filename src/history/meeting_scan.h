@@ -54,7 +54,7 @@ TekichuFolder ScanMeetingKeys(common::Host& host, const MeetingScan& scan);
 struct PastDayList {
     std::vector<std::string> lines;
     std::vector<std::string> keys;
-    int passedOver = 0;  // failures written to ERRORLOG.txt
+    int failures = 0;  // failures written to ERRORLOG.txt
     common::StepEnd end;  // the scan's verdict (common::RunVerdict), and the marks its end text names
 };
 

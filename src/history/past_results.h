@@ -24,7 +24,7 @@ inline constexpr std::string_view kPastResultsWindowOpen =
 struct PastResultsLoad {
     PastDayList days;
     IndexRebuild rebuild;
-    int Failures() const { return days.passedOver + rebuild.passedOver; }
+    int Failures() const { return days.failures + rebuild.failures; }
     /// The load's verdict, clean when both its runs were, and the marks the rebuild names (the
     /// scan reads the same steps' files).
     common::StepEnd End() const;

@@ -11,10 +11,6 @@ void DecodeHR(std::string_view record, RecordHR& out) { out.Assign(record); }
 void DecodeUM(std::string_view record, RecordUM& out) { out.Assign(record); }
 void DecodeKS(std::string_view record, RecordKS& out) { out.Assign(record); }
 void DecodeO1(std::string_view record, RecordO1& out) { out.Assign(record); }
-void DecodeO2(std::string_view record, RecordO2& out) { out.Assign(record); }
-void DecodeO4(std::string_view record, RecordO4& out) { out.Assign(record); }
-void DecodeO5(std::string_view record, RecordO5& out) { out.Assign(record); }
-void DecodeO6(std::string_view record, RecordO6& out) { out.Assign(record); }
 
 namespace {
 

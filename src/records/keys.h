@@ -21,14 +21,10 @@ std::string RaceKey12(std::string_view raceId);
 /// day files of the reports.
 std::string MeetingKey(std::string_view raceId);
 
-/// The keys of any record that carries a race identifier (RA, SE, HR, O1 to O6).
+/// The race key of any record that carries a race identifier (RA, SE, HR, O1 to O6).
 template <class R>
 std::string RaceKey12Of(const R& record) {
     return RaceKey12(record.Get(kRaceId<typename R::Layout>));
-}
-template <class R>
-std::string MeetingKeyOf(const R& record) {
-    return MeetingKey(record.Get(kRaceId<typename R::Layout>));
 }
 
 /// The length of the run key of a whole runner record.

@@ -22,14 +22,6 @@ std::string_view RecordSpecOf(std::string_view bytes) { return bytes.substr(0, 2
 
 std::string FieldText(std::string_view bytes) { return common::FromCp932(bytes); }
 
-std::string PaddedFieldText(std::string_view bytes, int width) {
-    std::string text = common::FromCp932(bytes);
-    const std::size_t chars = common::CharCount(text);
-    if (width > 0 && chars < static_cast<std::size_t>(width))
-        text.append(static_cast<std::size_t>(width) - chars, ' ');
-    return text;
-}
-
 std::size_t FittingBytes(std::string_view value, std::size_t width) {
     if (value.size() <= width) return value.size();
     std::size_t at = 0;
@@ -48,16 +40,5 @@ void FitInto(std::string_view value, char* out, std::size_t width) {
     if (n > 0) std::memcpy(out, value.data(), n);
     std::memset(out + n, ' ', width - n);
 }
-
-namespace detail {
-
-std::string ItemPath(const Item* items, const Slot* slots, int index) {
-    std::string path(items[index].name);
-    for (int at = slots[index].parent; at >= 0; at = slots[at].parent)
-        path = std::string(items[at].name) + "." + path;
-    return path;
-}
-
-}  // namespace detail
 
 }  // namespace records

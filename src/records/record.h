@@ -2,11 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "records/layout.h"
 
@@ -32,34 +29,6 @@ std::string_view RecordSpecOf(std::string_view bytes);
 /// Field bytes as text: CP932 to UTF-8, what cannot be decoded replaced.
 std::string FieldText(std::string_view bytes);
 
-/// Field bytes as the stored form reads back: text padded with blanks to as many characters as
-/// the field has bytes.
-std::string PaddedFieldText(std::string_view bytes, int width);
-
-namespace detail {
-std::string ItemPath(const Item* items, const Slot* slots, int index);
-}  // namespace detail
-
-/// Looks a dotted path up at run time ("PayFukusyo.Pay"); the index is built once per layout.
-/// Prefer Locate<L>() constants on hot paths.
-template <class L>
-std::optional<Ref<L>> FindField(std::string_view path) {
-    static const auto index = [] {
-        std::unordered_map<std::string, Ref<L>> map;
-        const auto& items = L::kItems;
-        const auto& placed = kPlaced<L>;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].kind == ItemKind::End) continue;
-            map.emplace(detail::ItemPath(items.data(), placed.slots.data(), static_cast<int>(i)),
-                        Ref<L>{RefOfItem(items, placed, static_cast<int>(i))});
-        }
-        return map;
-    }();
-    const auto found = index.find(std::string(path));
-    if (found == index.end()) return std::nullopt;
-    return found->second;
-}
-
 /// Calls visit(itemIndex, bytes) for every field of the record in layout order, each group
 /// repetition by repetition, cutting with NextField in one pass.
 template <class L, class Visit>
@@ -83,23 +52,13 @@ void ForEachField(std::string_view bytes, Visit&& visit) {
     walk(walk, 0, static_cast<int>(items.size()));
 }
 
-/// Every field's bytes in layout order (a record cut into fields, as a list).
-template <class L>
-std::vector<std::string_view> CutFields(std::string_view bytes) {
-    std::vector<std::string_view> fields;
-    fields.reserve(static_cast<std::size_t>(kFieldCount<L>));
-    ForEachField<L>(bytes, [&](int, std::string_view field) { fields.push_back(field); });
-    return fields;
-}
-
-/// Field access by reference, by path, and by group and index, over bytes laid out as L.
+/// Field access by reference, and by group and index, over bytes laid out as L.
 /// Indices are 0-based, one per repeated level (outermost first); an index outside its level
 /// gives an empty field.
 template <class L, class Self>
 class FieldAccess {
 public:
     using Layout = L;
-    static constexpr int kRecordLength = kLength<L>;
 
     std::string_view Get(Ref<L> ref, int i = 0, int j = 0, int k = 0) const {
         return CutAt(Bytes(), ref.Offset(i, j, k), ref.width);
@@ -107,21 +66,6 @@ public:
     std::string Text(Ref<L> ref, int i = 0, int j = 0, int k = 0) const {
         return FieldText(Get(ref, i, j, k));
     }
-    /// The field as a stored record reads back: text padded with blanks to as many characters
-    /// as the field has bytes (a 36-byte name of 9 double-byte characters: 9 + 27 blanks).
-    std::string PaddedText(Ref<L> ref, int i = 0, int j = 0, int k = 0) const {
-        return PaddedFieldText(Get(ref, i, j, k), ref.width);
-    }
-    /// By dotted path ("RaceId.Year", "PayFukusyo.Pay"); an unknown path gives an empty field.
-    std::string_view ByName(std::string_view path, int i = 0, int j = 0, int k = 0) const {
-        const auto ref = FindField<L>(path);
-        return ref ? Get(*ref, i, j, k) : std::string_view();
-    }
-    std::string TextByName(std::string_view path, int i = 0, int j = 0, int k = 0) const {
-        return FieldText(ByName(path, i, j, k));
-    }
-    /// Fewer bytes than the layout: the record arrived short.
-    bool IsShort() const { return Bytes().size() < static_cast<std::size_t>(kRecordLength); }
 
 private:
     std::string_view Bytes() const { return static_cast<const Self&>(*this).Bytes(); }

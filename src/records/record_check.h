@@ -66,7 +66,7 @@ constexpr bool ShiftsTheRest(RecordFault fault) noexcept { return fault == Recor
 /// 719 bytes of HR").
 std::string FaultReason(RecordFault fault, std::string_view kind, std::size_t length, std::string_view record);
 
-/// The part of a step's end-text note (common::PassedOverNote) for damaged records it passed
+/// The part of a step's end-text note (common::FailureNote) for damaged records it passed
 /// over: "読み飛ばした壊れたレコード N 件".
 std::string DamagedRecordsPart(std::int64_t count);
 

@@ -53,12 +53,6 @@ bool IsSantanKey(std::string_view abc, int order, std::string_view kumi);
 /// trio's horses, and an entry that starts with none of them (most, for most trios) need not be
 /// held against the six.
 bool MayBeSantanKey(std::string_view abc, std::string_view kumi);
-inline std::optional<std::string> SantanJun1(const workbench::RaceState& r, int k) { return SantanJun(r, k, 1); }
-inline std::optional<std::string> SantanJun2(const workbench::RaceState& r, int k) { return SantanJun(r, k, 2); }
-inline std::optional<std::string> SantanJun3(const workbench::RaceState& r, int k) { return SantanJun(r, k, 3); }
-inline std::optional<std::string> SantanJun4(const workbench::RaceState& r, int k) { return SantanJun(r, k, 4); }
-inline std::optional<std::string> SantanJun5(const workbench::RaceState& r, int k) { return SantanJun(r, k, 5); }
-inline std::optional<std::string> SantanJun6(const workbench::RaceState& r, int k) { return SantanJun(r, k, 6); }
 
 /// How many pair (trio) ticket lines the registered runner count asks for: 6, 12 or 18 (4, 7,
 /// 14 or 21), compared as a two-character text.

@@ -59,7 +59,7 @@ void LupRaceWriter::WriteRace(workbench::RaceContext& context) {
     };
     write(lup, block.Lup);
     if (result) write(tekichu, block.Tekichu);
-    for (const std::string& note : notes) context.PassedOver(note);
+    for (const std::string& note : notes) context.Failed(note);
 }
 
 }  // namespace reports

@@ -303,7 +303,7 @@ void ShutsubahyoRaceWriter::WriteRace(workbench::RaceContext& context) {
     } catch (const std::exception& e) {
         notes.push_back(e.what());
     }
-    for (const std::string& note : notes) context.PassedOver(note);
+    for (const std::string& note : notes) context.Failed(note);
 }
 
 }  // namespace reports

@@ -45,7 +45,7 @@ void TwiRaceWriter::WriteRace(workbench::RaceContext& context) {
     reports::LineNotes notes;
     const std::string block = ComposeTwiRace(race, context.codes, context.dayFiles.IsNew(path), notes);
     context.dayFiles.Append(path, block);
-    for (const std::string& note : notes) context.PassedOver(note);
+    for (const std::string& note : notes) context.Failed(note);
 }
 
 }  // namespace supplementary

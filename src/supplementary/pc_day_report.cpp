@@ -130,7 +130,7 @@ void LupPcRaceWriter::WriteRace(workbench::RaceContext& context) {
     };
     write(lupPc, block.LupPc);
     if (result && write(tekichuPc, block.TekichuPc)) context.tallies = judged;
-    for (const std::string& note : notes) context.PassedOver(note);
+    for (const std::string& note : notes) context.Failed(note);
     if (!failed.empty()) throw std::runtime_error(failed);
 }
 

@@ -18,11 +18,8 @@ class SokudoHrCsvWriter final : public workbench::RaceWriter {
 public:
     void WriteRace(workbench::RaceContext& context) override;
 
-    /// The date (yyyymmdd) of the race this run wrote last.
-    const std::string& LastSokudoDate() const { return lastSokudoDate_; }
-
 private:
-    std::string lastSokudoDate_;
+    std::string lastSokudoDate_;  // the date (yyyymmdd) of the race this run wrote last
 };
 
 }  // namespace supplementary

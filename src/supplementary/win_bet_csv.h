@@ -20,11 +20,8 @@ class TanshoCsvWriter final : public workbench::RaceWriter {
 public:
     void WriteRace(workbench::RaceContext& context) override;
 
-    /// The RaceKey12 of the race whose file this run wrote last.
-    const std::string& LastTanshoRaceKey() const { return lastTanshoRaceKey_; }
-
 private:
-    std::string lastTanshoRaceKey_;
+    std::string lastTanshoRaceKey_;  // the race whose file this run wrote last
 };
 
 }  // namespace supplementary

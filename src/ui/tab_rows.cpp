@@ -61,8 +61,6 @@ QWidget* TabRows::page(int index) const {
     return index >= 0 && index < count() ? pages_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-int TabRows::tabRow(int index) const { return index >= 0 && index < count() ? index / tabsPerRow_ : -1; }
-
 QToolButton* TabRows::tabButton(int index) const {
     return index >= 0 && index < count() ? buttons_[static_cast<std::size_t>(index)] : nullptr;
 }

@@ -32,8 +32,7 @@ public:
     QString tabText(int index) const;
     /// The page of tab `index` (nullptr outside), where that tab's controls go.
     QWidget* page(int index) const;
-    /// The row (0 at the top) and the button of tab `index`.
-    int tabRow(int index) const;
+    /// The button of tab `index` (nullptr outside).
     QToolButton* tabButton(int index) const;
     /// Height of the tab rows in pixels: a page's controls start below it.
     int stripHeight() const { return stripHeight_; }

@@ -21,12 +21,9 @@ public:
     explicit RacePageWriter(std::shared_ptr<const SiteConfig> config);
     void WriteRace(workbench::RaceContext& context) override;
 
-    /// The RaceKey12 of the race whose page this run wrote last.
-    const std::string& LastRacePageKey() const { return lastRacePageKey_; }
-
 private:
     std::shared_ptr<const SiteConfig> config_;
-    std::string lastRacePageKey_;
+    std::string lastRacePageKey_;  // the race whose page this run wrote last
 };
 
 }  // namespace webexport

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-// What the weekly batch passed over: every failure goes to ERRORLOG.txt with the race key and the
+// The weekly batch's failures: every one goes to ERRORLOG.txt with the race key and the
 // sub-step, and is counted for the end text.
 namespace workbench {
 
@@ -20,7 +20,7 @@ inline constexpr std::string_view kBatchStep = "WeeklyYosoBatch";
 class BatchLog {
 public:
     /// A sub-step of race `raceIdx` failed (0: a race that could not be listed); the race counts
-    /// as partly passed over, once however many of its sub-steps fail.
+    /// as failed in part, once however many of its sub-steps fail.
     void RaceFailed(int raceIdx, std::string_view raceKey, std::string_view subStep, std::string_view reason);
     /// A runner that got no runs: its horse's expanded records (`file`) hold no run of this race.
     void RunnerWithoutRuns(std::string_view raceKey, int horse, std::string_view kettoNum, const std::filesystem::path& file,
@@ -69,9 +69,9 @@ public:
         return false;
     }
 
-    std::int64_t RacesPassedOver() const { return static_cast<std::int64_t>(races_.size()) + unlisted_; }
+    std::int64_t RacesFailed() const { return static_cast<std::int64_t>(races_.size()) + unlisted_; }
     std::int64_t RunnersWithoutRuns() const { return runnersWithoutRuns_; }
-    std::int64_t StepsPassedOver() const { return steps_ + static_cast<std::int64_t>(writerSteps_.size()); }
+    std::int64_t StepsFailed() const { return steps_ + static_cast<std::int64_t>(writerSteps_.size()); }
     std::int64_t DamagedRecords() const { return damagedRecords_; }
 
 private:

@@ -38,8 +38,6 @@ public:
     YOSOKEKKATHISWEEKNVK31(common::Host& host, RaceWriterTable writers, QWidget* parent = nullptr);
 
     const WeekBatch& Batch() const { return batch_; }
-    /// What the race detail view keeps between clicks (predicted ranks, runner count, payout record).
-    const RaceDetailState& Detail() const { return detail_; }
 
     /// How a click on a runner grid opens the past-runs window with the clicked cell's text (the
     /// main menu hands it in; the window belongs to another folder).

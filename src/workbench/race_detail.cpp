@@ -128,15 +128,15 @@ int ReadPredictedRanks(const RaceSelection& selection, RaceDetailState& state) {
 
 int ShowRunnerGrids(const RaceSelection& selection, RaceDetailState& state) {
     std::vector<RaceHorseRecord> runners;
-    std::int64_t passedOver = 0;
+    std::int64_t unreadable = 0;
     // The view shows what it can: a file it cannot read shows as a race without runners.
     if (selection.KeyUsable &&
-        !common::PassOver(kStep, [&] { runners = ReadRaceHorseFile(selection.RaceKey12, kStep, &passedOver); })) {
+        !common::PassOver(kStep, [&] { runners = ReadRaceHorseFile(selection.RaceKey12, kStep, &unreadable); })) {
         runners.clear();
-        ++passedOver;
+        ++unreadable;
     }
     FillRunnerGrids(selection.RaceKey12, runners, state.YosoRank, state.Runners);
-    return static_cast<int>(passedOver);
+    return static_cast<int>(unreadable);
 }
 
 std::optional<RaceDetailView> ShowRaceDetail(int listIndex, std::string_view lineText, const RaceInfoTable& titles,

@@ -36,8 +36,6 @@ const std::string& RaceState::ByHorse(const std::vector<std::string>& list, int 
     return IsHorse(horse) ? At(list, horse) : kNone;
 }
 
-float RaceState::YosoSpeed(int horse) const { return IsHorse(horse) ? At(ranking_.YosoSpeed, horse) : 0.0f; }
-float RaceState::Correction(int horse) const { return IsHorse(horse) ? At(ranking_.Correction, horse) : 0.0f; }
 float RaceState::YosoValue(int horse) const { return IsHorse(horse) ? At(ranking_.YosoValue, horse) : 0.0f; }
 float RaceState::JitsuSpeed(int horse) const { return IsHorse(horse) ? At(ranking_.JitsuSpeed, horse) : 0.0f; }
 const std::string& RaceState::YosoJun(int place) const { return ByHorse(ranking_.YosoJun, place); }
@@ -70,17 +68,11 @@ const std::string& RaceState::UmarenKumiList(int place) const {
 const std::string& RaceState::UmarenKumiStr(int place) const {
     return Place(tickets_.UmarenKumiStr, tickets_.UmarenKumiCount, place);
 }
-float RaceState::UmarenValue(int place) const {
-    return place >= 1 && place <= tickets_.UmarenKumiCount ? At(tickets_.UmarenValue, place) : 0.0f;
-}
 const std::string& RaceState::SanrenKumiList(int place) const {
     return Place(tickets_.SanrenKumiList, tickets_.SanrenKumiCount, place);
 }
 const std::string& RaceState::SanrenKumiStr(int place) const {
     return Place(tickets_.SanrenKumiStr, tickets_.SanrenKumiCount, place);
-}
-float RaceState::SanrenValue(int place) const {
-    return place >= 1 && place <= tickets_.SanrenKumiCount ? At(tickets_.SanrenValue, place) : 0.0f;
 }
 
 RaceState BuildRaceState(int raceIdx, std::int16_t resultMode, const ListedRace& race, const RaceInfoRow& title,

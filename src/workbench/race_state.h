@@ -47,16 +47,12 @@ struct RaceState {
 
     /// The record of horse number h; a blank record outside 1 to RunnerCount.
     const RaceHorseRecord& Runner(int horse) const;
-    /// The record of the race's highest horse number, RunnerCount; blank for a race without runners.
-    const RaceHorseRecord& CurRaceHorse() const { return Runner(RunnerCount); }
 
     // The ranking and the tickets of the race, as the batch's steps leave them for the writers.
     // Every read is checked: a horse number outside 1 to RunnerCount reads 0 or "", and so does a
-    // place of YosoJun outside it, and a place of a ticket list beyond its count reads "" (0 for a
-    // value), so a writer that reads a fixed number of places of a small race gets empty entries.
-    float YosoSpeed(int horse) const;
-    float Correction(int horse) const;
-    /// The ranking value: YosoSpeed + Correction.
+    // place of YosoJun outside it, and a place of a ticket list beyond its count reads "", so a
+    // writer that reads a fixed number of places of a small race gets empty entries.
+    /// The ranking value: the predicted speed plus its correction.
     float YosoValue(int horse) const;
     float JitsuSpeed(int horse) const;
     /// The two-digit horse number at predicted place 1 (best) to RunnerCount.
@@ -79,20 +75,16 @@ struct RaceState {
     const std::string& NyusenStr(int horse) const;
     const std::string& NinkiStr(int horse) const;
     const std::string& ChakujunStr(int horse) const;
-    /// The race spread in metres per minute.
-    int RaceSD() const { return ranking_.RaceSD; }
 
     /// Pairs best first, the higher-valued horse first in each key.
     const std::string& UmarenKumiList(int place) const;
     /// The same pairs at the same places with ascending horse numbers.
     const std::string& UmarenKumiStr(int place) const;
-    float UmarenValue(int place) const;
     int UmarenKumiCount() const { return tickets_.UmarenKumiCount; }
     /// Trios best first, each as A, B, C.
     const std::string& SanrenKumiList(int place) const;
     /// The same trios at the same places with ascending horse numbers.
     const std::string& SanrenKumiStr(int place) const;
-    float SanrenValue(int place) const;
     int SanrenKumiCount() const { return tickets_.SanrenKumiCount; }
 
     /// The ranking and the ticket lists, as the batch's steps (or a test) made them.

@@ -31,9 +31,9 @@ struct RaceContext {
     BatchLog& log;
     std::string_view writer;
 
-    /// Reports something the writer passed over and went on without (logged with the race and the
-    /// writer; counted once per race and writer in the batch's end text).
-    void PassedOver(std::string_view reason) const { log.WriterFailed(race.RaceIdx, race.RaceKey12, writer, reason); }
+    /// Reports a failure of the writer, or something it left out and went on without (logged with
+    /// the race and the writer; counted once per race and writer in the batch's end text).
+    void Failed(std::string_view reason) const { log.WriterFailed(race.RaceIdx, race.RaceKey12, writer, reason); }
 };
 
 class RaceWriter {

@@ -27,9 +27,9 @@ void RaceWriting::WriteRace(const RaceState& race) {
         try {
             made.writer->WriteRace(context);
         } catch (const std::exception& e) {
-            context.PassedOver(e.what());
+            context.Failed(e.what());
         } catch (...) {
-            context.PassedOver("unknown failure");
+            context.Failed("unknown failure");
         }
     }
     if (race.ResultMode == 1)

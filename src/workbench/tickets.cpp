@@ -117,13 +117,4 @@ RaceTickets MakeTickets(const std::vector<float>& yosoSpeed, const std::vector<f
     return t;
 }
 
-std::string OrderSantanKumi(std::string_view trio, const std::vector<float>& yosoValue) {
-    std::string_view a = trio.substr(0, 2), b = trio.substr(2, 2), c = trio.substr(4, 2);
-    OrderAbc(a, b, c, [&](std::string_view horse) { return At(yosoValue, static_cast<int>(common::Val(horse))); });
-    std::string key(a);
-    key += b;
-    key += c;
-    return key;
-}
-
 }  // namespace workbench

@@ -46,9 +46,4 @@ struct RaceTickets {
 RaceTickets MakeTickets(const std::vector<float>& yosoSpeed, const std::vector<float>& correction,
                         const std::vector<float>& yosoValue, int n);
 
-/// A trio key with ascending horse numbers reordered as A, B, C by three compare-and-exchange
-/// steps on the ranking values (strict, so equal values keep their ascending order). A horse
-/// number outside `yosoValue` counts as value 0.
-std::string OrderSantanKumi(std::string_view trio, const std::vector<float>& yosoValue);
-
 }  // namespace workbench

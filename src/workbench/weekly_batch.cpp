@@ -62,7 +62,7 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
         // The course names go into file names: a table there but not read whole would have the
         // races' files written under other names beside the right ones. Nothing is written; the
         // next run does it all.
-        batch.StepsPassedOver = log.StepsPassedOver();
+        batch.StepsFailed = log.StepsFailed();
         batch.End = marked.Finish();
         return batch;
     }
@@ -201,9 +201,9 @@ WeekBatch WeeklyYosoBatch(common::Host& host, RaceWriterTable writers) {
     if (workRaces > 0) inputs.Note(common::AppPath(engine::kExFolder), runnersWithRuns > 0);
     batch.InputsMissing = !inputs.Report().empty();
 
-    batch.RacesPassedOver = log.RacesPassedOver();
+    batch.RacesFailed = log.RacesFailed();
     batch.RunnersWithoutRuns = log.RunnersWithoutRuns();
-    batch.StepsPassedOver = log.StepsPassedOver();
+    batch.StepsFailed = log.StepsFailed();
     batch.DamagedRecords = log.DamagedRecords();
     // A failure logged without a count of its own (webexport.ini that cannot be read, a value of
     // it that fails its check) ends the run as unclean all the same: the verdict is the log's.
@@ -215,9 +215,9 @@ std::string BatchEndText(const WeekBatch& b) {
     std::vector<std::string> parts;
     if (b.NothingToWorkOn) parts.emplace_back("対象のレースがありません");
     if (b.InputsMissing) parts.emplace_back(common::kSomeInputsMissingPart);
-    if (b.RacesPassedOver) parts.push_back("一部を処理できなかったレース " + std::to_string(b.RacesPassedOver) + " 件");
+    if (b.RacesFailed) parts.push_back("一部を処理できなかったレース " + std::to_string(b.RacesFailed) + " 件");
     if (b.RunnersWithoutRuns) parts.push_back("展開データのない出走馬 " + std::to_string(b.RunnersWithoutRuns) + " 頭");
-    if (b.StepsPassedOver) parts.push_back("処理できなかった手順 " + std::to_string(b.StepsPassedOver) + " 件");
+    if (b.StepsFailed) parts.push_back("処理できなかった手順 " + std::to_string(b.StepsFailed) + " 件");
     if (b.DamagedRecords) parts.push_back(records::DamagedRecordsPart(b.DamagedRecords));
     const bool inputMissing = b.NothingToWorkOn || b.InputsMissing;
     const std::string runFirst = inputMissing ? common::RunFirstPart(common::MarkedStep::WeeklyBatch) : "";

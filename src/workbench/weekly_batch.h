@@ -31,10 +31,10 @@ struct WeekBatch {
     /// The race list's lines (UTF-8), race 1 first: what List1 shows.
     std::vector<std::string> RaceListLines;
 
-    /// What was passed over (each logged in ERRORLOG.txt): the numbers of the end text's note.
-    std::int64_t RacesPassedOver = 0;     // races of which a part could not be done
+    /// What failed or was passed over (each logged in ERRORLOG.txt): the numbers of the end text's note.
+    std::int64_t RacesFailed = 0;         // races of which a part could not be done
     std::int64_t RunnersWithoutRuns = 0;  // runners whose horse has no expanded run of the race
-    std::int64_t StepsPassedOver = 0;     // working folders, week files, input files, the code table
+    std::int64_t StepsFailed = 0;         // working folders, week files, input files, the code table
     std::int64_t DamagedRecords = 0;      // damaged records of the week files, passed over
     /// No race could be listed (an input file missing or empty).
     bool NothingToWorkOn = false;

@@ -60,7 +60,6 @@ TEST(CancellationWindow, HasDoneItsWorkWhenItShowsAndItsButtonCloses) {
     EXPECT_THAT(script->log, ElementsAre("JVInit SA583920/SD271539/TALMOR7THISWEEKN/ver.2020.3.2",
                                          "JVRTOpen 0B12 20241012", "JVRead", "JVRead", "JVClose"));
     EXPECT_EQ(folder.Read("RATHISWEEKNNEW.dat"), Race('2', At{"20241012", "05", "04", "02", "02"}, "B"));
-    EXPECT_EQ(window->Applied().outcome, acquisition::CancellationOutcome::Done);
 
     auto* command1 = window->findChild<QPushButton*>(QStringLiteral("Command1"));
     ASSERT_NE(command1, nullptr);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <limits>
-#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -140,9 +138,8 @@ TEST(OddsTables, OddsFieldTexts) {
 }
 
 // Cells are read from the fields without the lenient reading where the fields are digits: every
-// cell must hold what the odds reading of its field gives (0 where it gives none), for fields of
-// every shape, and the build writes the text of those values; tables of any values are written as
-// their number texts, the longest among them.
+// cell's line must be the text of what the odds reading of its field gives ("0" where it gives
+// none), for fields of every shape, and every other line "0".
 TEST(OddsTables, CellsAreTheOddsReadingOfTheirFields) {
     const std::string_view fields[] = {"0000123", "9999999", "0000000", "0000001", "1234567", "-------", "*******",
                                        "       ", "   0123", "0123   ", "+000123", "-000123", "00012.5", "1e00003",
@@ -154,38 +151,28 @@ TEST(OddsTables, CellsAreTheOddsReadingOfTheirFields) {
         PutEntry(o6, kO6, i, "01" + Digits(static_cast<long>(i) / 16 + 1, 2) + Digits(c, 2), fields[i]);
         PutEntry(o2, kO2, i, "01" + Digits(c, 2), fields[i].substr(1));
     }
-    TripleTable triple{};
-    PairTable pair{};
-    EXPECT_EQ(FillTripleTable(OddsKind::O6, o6, triple), static_cast<int>(std::size(fields)));
-    // Kumi 0103 to 0118 come twice: the later entry is the cell.
-    EXPECT_EQ(FillPairTable(OddsKind::O2, o2, pair), static_cast<int>(std::size(fields)));
+    // The line of a field's odds: single precision, "0" without odds.
     const auto expected = [](std::string_view field) {
         const float value = static_cast<float>(records::OddsValue(field));
-        return value > 0 ? value : 0.0f;
+        return value > 0 ? common::SingleText(value) : std::string("0");
     };
+    std::vector<std::string> triple(kTripleCells, "0"), pair(kPairCells, "0");
     for (std::size_t i = 0; i < std::size(fields); ++i) {
-        SCOPED_TRACE(std::string(fields[i]));
         const int c = static_cast<int>(i) % 16 + 3;
-        EXPECT_EQ(triple[static_cast<std::size_t>(TripleLine(1, static_cast<int>(i) / 16 + 1, c))], expected(fields[i]));
-        if (i >= 16) {
-            EXPECT_EQ(pair[static_cast<std::size_t>(PairLine(1, c))], expected(fields[i].substr(1)));
-        }
+        triple[static_cast<std::size_t>(TripleLine(1, static_cast<int>(i) / 16 + 1, c))] = expected(fields[i]);
+        // Kumi 0103 to 0118 come twice: the later entry is the cell.
+        pair[static_cast<std::size_t>(PairLine(1, c))] = expected(fields[i].substr(1));
     }
-    // The build writes these very tables, read from the same fields.
     testsupport::TempAppFolder folder;
     folder.Write("O6THISWEEKN.dat", o6);
     folder.Write("O2THISWEEKN.dat", o2);
     BuildOddsTables(kOddsSourceThisWeek);
-    EXPECT_EQ(folder.Read(TablePath(kRaceA, "SANRENTANODDS.dat")), TripleTableText(triple));
-    EXPECT_EQ(folder.Read(TablePath(kRaceA, "UMARENODDS.dat")), PairTableText(pair));
-
-    pair.fill(0.0f);
-    const float odd[] = {-std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::lowest(), 12.3f,
-                         0.05f, -0.0f, std::numeric_limits<float>::quiet_NaN(), 1e-30f};
-    for (std::size_t i = 0; i < pair.size(); ++i) pair[i] = odd[(i / 2) % std::size(odd)];
-    const auto lines = Lines(PairTableText(pair));
-    ASSERT_EQ(lines.size(), pair.size());
-    for (std::size_t i = 0; i < pair.size(); ++i) ASSERT_EQ(lines[i], common::SingleText(pair[i])) << i;
+    const auto tripleLines = TableLines(folder, kRaceA, "SANRENTANODDS.dat", kTripleCells);
+    const auto pairLines = TableLines(folder, kRaceA, "UMARENODDS.dat", kPairCells);
+    ASSERT_EQ(tripleLines.size(), triple.size());
+    ASSERT_EQ(pairLines.size(), pair.size());
+    for (std::size_t i = 0; i < triple.size(); ++i) ASSERT_EQ(tripleLines[i], triple[i]) << "line " << i;
+    for (std::size_t i = 0; i < pair.size(); ++i) ASSERT_EQ(pairLines[i], pair[i]) << "line " << i;
 }
 
 // Kumi that cannot name a cell of the table are passed over; the other entries of the record
@@ -246,8 +233,8 @@ TEST(OddsTables, RacesDoNotShareCellsAndLaterLinesWin) {
     EXPECT_EQ(tableB[1 * 19 + 3], "0");
 }
 
-// A week of many races, more than are made ahead at once on any machine: each race's file is the
-// text of the table filled from its own line, whichever thread made it, and a race whose line holds
+// A week of many races, more than are made ahead at once on any machine: each race's file holds
+// the odds of its own line and nothing else, whichever thread made it, and a race whose line holds
 // no odds amid them keeps its table and is logged once.
 TEST(OddsTables, EveryRaceOfManyGetsTheTableOfItsOwnLine) {
     testsupport::TempAppFolder folder;
@@ -276,8 +263,7 @@ TEST(OddsTables, EveryRaceOfManyGetsTheTableOfItsOwnLine) {
     const OddsTablesResult result = BuildOddsTables(kOddsSourceThisWeek);
 
     EXPECT_EQ(result.written, 39);
-    EXPECT_EQ(result.passedOver, 1);
-    auto table = std::make_unique<TripleTable>();
+    EXPECT_EQ(result.failures, 1);
     for (int r = 0; r < 40; ++r) {
         SCOPED_TRACE(r);
         const std::string written = folder.Read(TablePath(races[static_cast<std::size_t>(r)].id, "SANRENTANODDS.dat"));
@@ -285,9 +271,14 @@ TEST(OddsTables, EveryRaceOfManyGetsTheTableOfItsOwnLine) {
             EXPECT_EQ(written, oldTable);
             continue;
         }
-        FillTripleTable(OddsKind::O6, races[static_cast<std::size_t>(r)].line, *table);
-        EXPECT_EQ(written, TripleTableText(*table));
-        EXPECT_EQ(Lines(written)[TripleLine(1, 2, 3)], common::SingleText(static_cast<float>(1000 + r) / 10.0f));
+        std::string expected;
+        for (int i = 0; i < kTripleCells; ++i) {
+            if (i == TripleLine(1, 2, 3)) expected += common::SingleText(static_cast<float>(1000 + r) / 10.0f);
+            else if (i == TripleLine(r % 16 + 3, 2, 1)) expected += common::SingleText(static_cast<float>(50000 + 7 * r) / 10.0f);
+            else expected += "0";
+            expected += "\r\n";
+        }
+        EXPECT_EQ(written, expected);
     }
     const std::string log = folder.Read("ERRORLOG.txt");
     const std::string keptLine = "the O6 line of race " + Key12(races[keptRace].id) + " holds no odds";
@@ -332,7 +323,7 @@ TEST(OddsTables, LineWithoutADigitRaceKeyBuildsNoFile) {
 
     const OddsTablesResult result = BuildOddsTables(kOddsSourceThisWeek);
     EXPECT_EQ(result.written, 1);
-    EXPECT_EQ(result.passedOver, 1);
+    EXPECT_EQ(result.failures, 1);
     EXPECT_EQ(result.recordsPassedOver, 1);
     EXPECT_EQ(Lines(folder.Read(TablePath(kRaceA, "UMARENODDS.dat")))[21], "12");
     std::size_t files = 0;
@@ -534,7 +525,7 @@ TEST(OddsTables, ALineWithoutOddsKeepsATableThatHoldsSome) {
         ASSERT_EQ(table.size(), 361u);
         EXPECT_EQ(table[21], c.kept ? "55" : c.line == full ? "11" : "0");
         EXPECT_EQ(result.written, c.kept ? 0 : 1);
-        EXPECT_EQ(result.passedOver, c.kept && !c.damaged ? 1 : 0);
+        EXPECT_EQ(result.failures, c.kept && !c.damaged ? 1 : 0);
         EXPECT_EQ(result.recordsPassedOver, c.damaged ? 1 : 0);
         EXPECT_EQ(folder.Read("ERRORLOG.txt").find("the O2 line of race " + Key12(kRaceA) + " holds no odds") !=
                       std::string::npos,

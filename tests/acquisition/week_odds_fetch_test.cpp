@@ -39,6 +39,11 @@ const std::string kNoKind =
     "オッズ取得完了（馬連オッズがありません、馬単オッズがありません、3連複オッズがありません。"
     "ERRORLOG.txtを確認して下さい。）";
 
+// A fetch that brought every kind it keeps and logged no failure ends with its plain text alone.
+bool EndsPlain(const acquisition::WeekOddsSummary& summary) {
+    return summary.endText == "オッズ取得完了" || summary.endText == "3連単オッズ取得完了";
+}
+
 // Scratch files left in the folder.
 std::vector<std::string> ScratchFiles(const testsupport::TempAppFolder& folder) {
     std::vector<std::string> found;
@@ -162,7 +167,7 @@ TEST_F(WeekOddsFetch, EachFetchReplacesTheKindsItBrings) {
     PutEntry(second, kO2, 0, "0102", "000220");
     link.QueueOpen(0, 1, 0).QueueRecord(first).QueueRecord(first).QueueRecord(Full(kO4)).QueueRecord(Full(kO5));
     link.QueueEnd();
-    EXPECT_TRUE(FetchOdds().PlainSuccess());
+    EXPECT_TRUE(EndsPlain(FetchOdds()));
     ASSERT_EQ(folder.Read("O2THISWEEKN.dat"), first + first);
 
     link.QueueOpen(0, 1, 0).QueueRecord(second).QueueEnd();
@@ -171,7 +176,7 @@ TEST_F(WeekOddsFetch, EachFetchReplacesTheKindsItBrings) {
     EXPECT_EQ(folder.Read("O4THISWEEKN.dat"), Full(kO4));
     EXPECT_EQ(folder.Read("O5THISWEEKN.dat"), Full(kO5));
     EXPECT_THAT(some.withoutOdds, ElementsAre(acquisition::OddsKind::O4, acquisition::OddsKind::O5));
-    EXPECT_FALSE(some.PlainSuccess());
+    EXPECT_FALSE(EndsPlain(some));
     // The files are then of two fetches: the mark says so, and オッズ処理 names it.
     EXPECT_EQ(common::StepMarkState(common::MarkedStep::OddsFetch), common::MarkState::Failed);
 
@@ -261,7 +266,7 @@ TEST_F(WeekOddsFetch, DataServiceOutcomes) {
         EXPECT_EQ(fetch.link.log.back(), "JVClose");
         EXPECT_THAT(fetch.texts, ElementsAre(c.text));
         EXPECT_EQ(summary.endText, c.text);
-        EXPECT_FALSE(summary.PlainSuccess());
+        EXPECT_FALSE(EndsPlain(summary));
         EXPECT_THAT(ScratchFiles(own), IsEmpty());
         // A failure names the message that ended it.
         if (c.text == kFailed) {
@@ -310,7 +315,7 @@ TEST_F(WeekOddsFetch, DownloadIsFollowedAndCancelKeepsTheOddsFiles) {
     EXPECT_EQ(folder.Read("O5THISWEEKN.dat"), Full(kO5));
     EXPECT_EQ(link.log.back(), "JVClose");
     EXPECT_EQ(cancelled.outcome, acquisition::WeekOddsOutcome::Cancelled);
-    EXPECT_FALSE(cancelled.PlainSuccess());
+    EXPECT_FALSE(EndsPlain(cancelled));
 
     folder.Write("O6THISWEEKN.dat", "trifecta of an earlier fetch\r\n");
     link.QueueOpen(0, 4, 3).QueueRecord(Full(kO6)).QueueEnd();
@@ -359,7 +364,7 @@ TEST(WeekOddsFetchWithoutTrifecta, KeepsTheOldFileAndNamesTheKind) {
         EXPECT_THAT(fetch.texts, ElementsAre("3連単オッズ取得完了（3連単オッズがありません。ERRORLOG.txtを確認して下さい。）"));
         EXPECT_EQ(summary.outcome, acquisition::WeekOddsOutcome::Done);
         EXPECT_THAT(summary.withoutOdds, ElementsAre(acquisition::OddsKind::O6));
-        EXPECT_FALSE(summary.PlainSuccess());
+        EXPECT_FALSE(EndsPlain(summary));
         EXPECT_NE(folder.Read("ERRORLOG.txt").find("[FetchWeekTrifectaOdds] no O6 odds came: O6THISWEEKN.dat was kept"),
                   std::string::npos);
         EXPECT_THAT(ScratchFiles(folder), IsEmpty());
@@ -392,7 +397,7 @@ TEST(WeekOddsFetchKilled, TheOddsFilesAreUntouchedUntilTheReadsEnd) {
     std::int16_t flag = 0;
     acquisition::DownloadStarter starter{link, count, flag, host};
 
-    EXPECT_TRUE(acquisition::FetchWeekOdds(starter, nullptr, nullptr).PlainSuccess());
+    EXPECT_TRUE(EndsPlain(acquisition::FetchWeekOdds(starter, nullptr, nullptr)));
 
     ASSERT_EQ(link.seen.size(), 6u);
     for (const std::string& files : link.seen) EXPECT_EQ(files, old);
@@ -467,7 +472,7 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
         }
         std::int64_t calls = 0;
         const Run clean = fetch(0, &calls);
-        ASSERT_TRUE(clean.summary.PlainSuccess()) << clean.log;
+        ASSERT_TRUE(EndsPlain(clean.summary)) << clean.log;
         ASSERT_EQ(clean.files, c.records);
         const auto renames = static_cast<std::int64_t>(c.files.size());
         ASSERT_EQ(clean.mark, common::MarkState::None);
@@ -481,7 +486,7 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
             EXPECT_NE(run.log.find(c.trifecta ? "[FetchWeekTrifectaOdds]" : "[FetchWeekOdds]"), std::string::npos);
             if (n == calls) {  // the mark's removal
                 EXPECT_THAT(run.texts, ElementsAre(c.markLeftText));
-                EXPECT_FALSE(run.summary.PlainSuccess());
+                EXPECT_FALSE(EndsPlain(run.summary));
                 EXPECT_EQ(run.files, c.records);
                 EXPECT_EQ(run.mark, common::MarkState::Unfinished);
                 continue;
@@ -497,7 +502,7 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
                                                               "を作成できないため処理していません。ERRORLOG.txtを確認して下さい。）"
                                                         : c.failedText));
             EXPECT_EQ(run.summary.outcome, acquisition::WeekOddsOutcome::Failed);
-            EXPECT_FALSE(run.summary.PlainSuccess());
+            EXPECT_FALSE(EndsPlain(run.summary));
             EXPECT_EQ(run.mark, markCall ? common::MarkState::None : common::MarkState::Failed);
             for (std::size_t i = 0; i < c.files.size(); ++i) {
                 const bool renamed = failedRename >= 0 && failedRename != static_cast<std::int64_t>(i);
@@ -595,7 +600,7 @@ TEST(WeekOddsFetchMark, AFetchThatReplacedOnlySomeKindsLeavesItsMark) {
     std::filesystem::remove_all(folder / "O4THISWEEKN.dat");
     OneFetch again;
     again.link.QueueOpen(0, 2, 0).QueueRecord(Full(kO2)).QueueRecord(Full(kO4)).QueueRecord(Full(kO5)).QueueEnd();
-    EXPECT_TRUE(again.Run(false).PlainSuccess());
+    EXPECT_TRUE(EndsPlain(again.Run(false)));
     EXPECT_FALSE(common::StepMarkStands(common::MarkedStep::OddsFetch));
 }
 

@@ -385,7 +385,7 @@ TEST(MainMenuWindow, ClosedDuringTheComputationItEndsTheProgramWhenTheComputatio
         QTimer::singleShot(0, &window, [&] {
             // Runs at the first events ⑤ lets through.
             QTimer::singleShot(0, &window, [&] {
-                working = engine::TALMOR7EXPDTHISWEEKNVK31::Working();
+                working = common::LongStepWorking();
                 closed = window.close();
                 heldWhileComputing = common::InstanceLock(lockFile).TryLock() == Result::HeldByAnother;
             });

@@ -22,7 +22,8 @@ TEST(CodeTable, LooksUpByKindCodeAndColumnWithTheFileDecodedOnce) {
         Line("\"2001\",\"05\",\"b2\",\"b3\",\"" + std::string(kTokyo) + "\",\"b5\",\"tokyo\",\"b7\"") +
         Line("2010,1,  " + std::string(kGood) + "  ,x3,x4,x5,x6,x7");
     const CodeTable table = CodeTable::FromCp932(file);
-    ASSERT_EQ(table.RowCount(), 3);
+    EXPECT_EQ(table.Cell(2, 0), "2010");
+    EXPECT_EQ(table.Cell(3, 0), "");
 
     struct Case {
         std::string_view kind, code;
@@ -52,7 +53,6 @@ TEST(CodeTable, AShortOrLongLineStaysOneRowAndLaterRowsKeepTheirPlaces) {
                              Line("") +                                     // an empty line is no row
                              Line("2003,C,G3,x3,x4,x5,x6,x7");
     const CodeTable table = CodeTable::FromCp932(file);
-    EXPECT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.LookupCode("2003", "A", 2), "G1");
     EXPECT_EQ(table.LookupCode("2003", "A", 7), "");  // not the next line's first field
     EXPECT_EQ(table.LookupCode("2003", "B", 7), "x7");
@@ -70,7 +70,7 @@ TEST(CodeTable, AFieldThatCannotBeReadLeavesItsCellEmptyAndIsLogged) {
                                            Line("\"2001\",\"05\"x,\"b2\",\"b3\",\"" + std::string(kTokyo) +
                                                 "\",\"b5\",\"b6\",\"b7\""));
     const CodeTable table = CodeTable::Load();
-    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(2, 0), "");
     EXPECT_EQ(table.UnreadableFields(), 1);
     EXPECT_EQ(table.Cell(1, 1), "");
     EXPECT_EQ(table.Cell(1, 2), "b2");
@@ -96,7 +96,7 @@ TEST(CodeTable, HoldsAtMost501RowsAndLaterLinesCannotOverrideThem) {
     for (int r = 0; r < 600; ++r) file += Line("9000," + std::to_string(r) + ",row" + std::to_string(r) + ",,,,,");
     file += Line("9000,7,late,,,,,");  // after the table is full: not a row
     const CodeTable table = CodeTable::FromCp932(file);
-    EXPECT_EQ(table.RowCount(), 501);
+    EXPECT_EQ(table.Cell(500, 2), "row500");
     EXPECT_EQ(table.RowsDropped(), 100);
     EXPECT_EQ(table.LookupCode("9000", "0", 2), "row0");
     EXPECT_EQ(table.LookupCode("9000", "500", 2), "row500");
@@ -122,7 +122,7 @@ TEST(CodeTable, AMissingFileGivesAnEmptyTableAndIsLogged) {
     testsupport::TempAppFolder dir;
     const CodeTable table = CodeTable::Load();
     EXPECT_FALSE(table.FileFound());
-    EXPECT_EQ(table.RowCount(), 0);
+    EXPECT_EQ(table.Cell(0, 0), "");
     EXPECT_EQ(table.LookupCode("2001", "05", 4), "");
     EXPECT_NE(dir.Read("ERRORLOG.txt").find("[CodeTable]"), std::string::npos);
     EXPECT_FALSE(dir.Exists("JRACODE"));  // reading created nothing

@@ -86,14 +86,11 @@ TEST(Characters, FirstCharactersOfCp932Bytes) {
     EXPECT_EQ(common::LeftCp932Chars("AB\x82", 3), "AB\x82") << "a lead byte at the end is a character of its own";
 }
 
-TEST(Bytes, LeadBytesAndTrimming) {
+TEST(Bytes, LeadBytes) {
     EXPECT_TRUE(common::IsCp932LeadByte(0x81));
     EXPECT_TRUE(common::IsCp932LeadByte(0xFC));
     EXPECT_FALSE(common::IsCp932LeadByte(0xA0));
     EXPECT_FALSE(common::IsCp932LeadByte(0xB1));  // half-width katakana stands alone
-    EXPECT_EQ(common::TrimRightBlanks("AB  "), "AB");
-    EXPECT_EQ(common::TrimRightBlanks(std::string_view("A\0\0", 3)), "A");
-    EXPECT_EQ(common::TrimRightBlanks("\x81\x40"), "\x81\x40");  // full-width blank is text
 }
 
 }  // namespace

@@ -63,23 +63,21 @@ TEST(Val, WholeNumbersReadAsTheLibraryReadsThem) {
     }
 }
 
-TEST(Rounding, CIntRoundsHalfToEvenIntAndFixDiffer) {
+TEST(Rounding, CIntRoundsHalfToEvenAndIntFloors) {
     struct Case {
         double v;
         int cint;
         double intv;
-        double fix;
     };
     const Case cases[] = {
-        {0.5, 0, 0, 0},   {1.5, 2, 1, 1},    {2.5, 2, 2, 2},     {3.5, 4, 3, 3},   {-0.5, 0, -1, 0},
-        {-1.5, -2, -2, -1}, {-2.5, -2, -3, -2}, {2.4999, 2, 2, 2}, {-2.7, -3, -3, -2}, {7, 7, 7, 7},
+        {0.5, 0, 0},   {1.5, 2, 1},    {2.5, 2, 2},     {3.5, 4, 3},   {-0.5, 0, -1},
+        {-1.5, -2, -2}, {-2.5, -2, -3}, {2.4999, 2, 2}, {-2.7, -3, -3}, {7, 7, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(common::CInt(c.v), c.cint);
         EXPECT_EQ(common::CLng(c.v), c.cint);
         EXPECT_DOUBLE_EQ(common::Int(c.v), c.intv);
-        EXPECT_DOUBLE_EQ(common::Fix(c.v), c.fix);
     }
     EXPECT_EQ(common::CInt(1e12), 2147483647);  // clamped, not undefined
 }

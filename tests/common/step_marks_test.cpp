@@ -84,13 +84,13 @@ TEST(StepMarks, AStepMissingItsInputNamesTheStepsToRunFirst) {
     for (const Case& c : cases) EXPECT_EQ(common::RunFirstPart(c.reader), c.part) << common::MarkOf(c.reader).name;
 
     const std::string runFirst = common::RunFirstPart(MarkedStep::WeeklyBatch);
-    EXPECT_EQ(common::PassedOverNote({"対象のレースがありません"}, runFirst),
+    EXPECT_EQ(common::FailureNote({"対象のレースがありません"}, runFirst),
               "（対象のレースがありません。先に①②⑤を実行して下さい。ERRORLOG.txtを確認して下さい。）");
-    EXPECT_EQ(common::PassedOverNote({"入力ファイルの一部がありません", "処理できなかった手順 1 件"}, runFirst),
+    EXPECT_EQ(common::FailureNote({"入力ファイルの一部がありません", "処理できなかった手順 1 件"}, runFirst),
               "（入力ファイルの一部がありません、処理できなかった手順 1 件。先に①②⑤を実行して下さい。ERRORLOG.txtを確認して下さい。）");
-    EXPECT_EQ(common::PassedOverNote({}, runFirst), "（先に①②⑤を実行して下さい。ERRORLOG.txtを確認して下さい。）");
-    EXPECT_EQ(common::PassedOverNote({"処理できなかった手順 1 件"}), "（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
-    EXPECT_EQ(common::PassedOverNote({}), "");
+    EXPECT_EQ(common::FailureNote({}, runFirst), "（先に①②⑤を実行して下さい。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(common::FailureNote({"処理できなかった手順 1 件"}), "（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(common::FailureNote({}), "");
 }
 
 TEST(StepMarks, SetStandsUntilClearedAndAMarkThatCannotBeWrittenThrows) {

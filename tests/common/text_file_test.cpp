@@ -60,12 +60,6 @@ TEST(WrittenFields, ReaderTakesValuesOneByOneAcrossLines) {
     EXPECT_EQ(values, (std::vector<std::string>{"a,b", "12", "x y", "", "", "-0.5", "3"}));
     EXPECT_TRUE(in.AtEnd());
 
-    common::WrittenFieldReader numbers("\"RC\",1,2.5\r\n");
-    EXPECT_TRUE(numbers.Next(v));
-    EXPECT_DOUBLE_EQ(numbers.NextNumber(), 1);
-    EXPECT_DOUBLE_EQ(numbers.NextNumber(), 2.5);
-    EXPECT_DOUBLE_EQ(numbers.NextNumber(), 0);  // past the end
-    EXPECT_FALSE(numbers.Next(v));
 }
 
 // The supplied model files: labels whose trailing blanks are part of the label, values spread

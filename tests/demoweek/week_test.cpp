@@ -419,7 +419,7 @@ TEST_F(SmallWeek, TheTurfModelHoldsTheLabelsOfTheTurfRuns) {
     const fs::path opt = after_->folder->Path() / "OPTION1N";
     common::WrittenFieldReader totals = common::WrittenFieldReader::FromFile(opt / "QA1SibaTotalData201901N2025.dat");
     std::vector<int> counts;
-    while (!totals.AtEnd()) counts.push_back(static_cast<int>(totals.NextNumber()));
+    for (std::string_view count; totals.Next(count);) counts.push_back(static_cast<int>(common::Val(count)));
     ASSERT_EQ(counts.size(), 30u);
     common::WrittenFieldReader labels = common::WrittenFieldReader::FromFile(opt / "SibaItemCategory201901N2025.dat");
     common::WrittenFieldReader soha = common::WrittenFieldReader::FromFile(opt / "QA1SibaSohaWeightData201901N2025.dat");
@@ -432,7 +432,9 @@ TEST_F(SmallWeek, TheTurfModelHoldsTheLabelsOfTheTurfRuns) {
             ASSERT_TRUE(labels.Next(label));
             EXPECT_EQ(static_cast<int>(label.size()), widths[k]) << "item " << k + 1 << " '" << label << "'";
             items[static_cast<std::size_t>(k)].insert(label);
-            const double w = soha.NextNumber();
+            std::string_view weight;
+            ASSERT_TRUE(soha.Next(weight));
+            const double w = common::Val(weight);
             if (k == 0) {
                 EXPECT_NEAR(w, 60, 4);
             } else {

@@ -112,7 +112,7 @@ TEST_F(Computation, MissingSuppliedFilesAreToldInTheEndText) {
     std::filesystem::remove(folder / ("OPTION1N/" + engine::ModelFileName(Surface::Shog, engine::ModelFile::TotalData)));
     std::string text3;
     const engine::ComputationSummary s = engine::RunComputation(host, {[&](std::string_view t) { text3 = t; }, {}, {}});
-    EXPECT_EQ(s.stepsPassedOver, 3);
+    EXPECT_EQ(s.stepsFailed, 3);
     EXPECT_EQ(text3, "計算終了（作成できなかった出力 UMAGOTOEXTHISWEEKN、処理できなかった手順 3 件。ERRORLOG.txtを確認して下さい。）");
     std::string lastWeek;
     for (int i = 0; i < 5; ++i) lastWeek += Stats(228, "2015100000", 'o');
@@ -271,7 +271,7 @@ TEST_F(Computation, AHorseThatCannotBeComputedEndsWithAnEmptyFile) {
     std::filesystem::create_directories(folder / "UMTHISWEEKNNEW.dat");
     folder.Write("UMAGOTOEXTHISWEEKN/2016100001EX.dat", std::string(2603, 'x'));
     s = engine::RunComputation(host);
-    EXPECT_EQ(s.stepsPassedOver, 1);
+    EXPECT_EQ(s.stepsFailed, 1);
     EXPECT_EQ(s.filesWritten, 0);
     EXPECT_EQ(s.horsesPassedOver, 0);
     EXPECT_TRUE(folder.Exists("UMAGOTOEXTHISWEEKN/2016100001EX.dat"));
@@ -366,18 +366,18 @@ TEST_F(Computation, FailuresAreLoggedInListOrder) {
 }
 
 // The mark stands while the run works and goes when it ends clean; one that ended with failures
-// leaves it, saying so. Meanwhile the run in progress does not count as one that did not end.
+// leaves it, saying so. Meanwhile the mark of the run in progress is not told as a standing one.
 TEST_F(Computation, TheMarkStandsWhileTheRunWorksAndAfterAFailure) {
     struct Watching : testsupport::RecordingHost {
         explicit Watching(const testsupport::TempAppFolder& f) : folder(f) {}
         void pumpEvents() override {
             RecordingHost::pumpEvents();
             markSeen = markSeen || folder.Exists("COMPUTING.mark");
-            toldUnfinished = toldUnfinished || engine::LastComputationUnfinished();
+            toldStanding = toldStanding || engine::LastComputationMarkStands();
         }
         const testsupport::TempAppFolder& folder;
         bool markSeen = false;
-        bool toldUnfinished = false;
+        bool toldStanding = false;
     };
     for (bool failing : {false, true}) {
         SCOPED_TRACE(failing);
@@ -386,16 +386,16 @@ TEST_F(Computation, TheMarkStandsWhileTheRunWorksAndAfterAFailure) {
         std::string text3;
         engine::RunComputation(watching, {[&](std::string_view t) { text3 = t; }, {}, {}});
         EXPECT_TRUE(watching.markSeen);
-        EXPECT_FALSE(watching.toldUnfinished);
+        EXPECT_FALSE(watching.toldStanding);
         // A run with failures keeps its mark, saying so, until a run ends clean.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::Computation),
                   failing ? common::MarkState::Failed : common::MarkState::None);
-        EXPECT_EQ(engine::LastComputationUnfinished(), failing);
+        EXPECT_EQ(engine::LastComputationMarkStands(), failing);
         EXPECT_EQ(text3 == "計算終了", !failing) << text3;
     }
     // A mark that stands with no run working was left by a run that did not end.
     folder.Write("COMPUTING.mark", "");
-    EXPECT_TRUE(engine::LastComputationUnfinished());
+    EXPECT_TRUE(engine::LastComputationMarkStands());
 }
 
 // Without its input the run says so: the horse list missing or empty, or the listed horses' run

@@ -115,7 +115,7 @@ TEST_F(ComputationOfADemoWeek, EveryRunnerOfTheWeekHasPredictedSpeeds) {
 }
 
 // Expanding and predicting each horse in memory gives the files that the expansion of every horse
-// followed by the prediction of every horse gives.
+// followed by the prediction of every horse, each file read and written again, gives.
 TEST_F(ComputationOfADemoWeek, InMemoryRunEqualsTheTwoPasses) {
     engine::RunComputation(host);
     std::map<std::string, std::string> inMemory;
@@ -123,9 +123,13 @@ TEST_F(ComputationOfADemoWeek, InMemoryRunEqualsTheTwoPasses) {
 
     const engine::ExBuildSummary built = engine::BuildExRecords(horses);
     ASSERT_EQ(built.horsesPassedOver, 0);
-    const engine::PredictionSummary predicted =
-        engine::PredictAllRunners(horses, engine::PredictionModel::Load(), host);
-    EXPECT_EQ(predicted.runsFailed, 0);
+    const engine::PredictionModel model = engine::PredictionModel::Load();
+    for (const std::string& h : horses) {
+        std::vector<engine::ExRecord> records = engine::ExRecordFile::OfHorse(h).ReadAll("test");
+        if (records.empty()) continue;
+        EXPECT_EQ(engine::PredictHorseRuns(records, model, h).runsFailed, 0) << h;
+        engine::WriteExRecords(h, records);
+    }
     std::int64_t bytes = 0;
     for (const std::string& h : horses) {
         const std::string twoPass = ExFile(h);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/record_bytes.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -50,10 +51,10 @@ std::vector<Placed> TextFields() {
     for (int b = 3; b <= 7; ++b) {
         const std::string block = "ExPedigree.Block" + std::to_string(b) + ".";
         const int at = 439 + 70 * (b - 3);
-        f.push_back({records::FindField<LayoutEx>(block + "HansyokuNum").value(), 0, at, 10});
-        f.push_back({records::FindField<LayoutEx>(block + "Bamei").value(), 0, at + 10, 36});
-        f.push_back({records::FindField<LayoutEx>(block + "BirthYear").value(), 0, at + 46, 4});
-        f.push_back({records::FindField<LayoutEx>(block + "SanchiName").value(), 0, at + 50, 20});
+        f.push_back({testsupport::FieldOf<LayoutEx>(block + "HansyokuNum"), 0, at, 10});
+        f.push_back({testsupport::FieldOf<LayoutEx>(block + "Bamei"), 0, at + 10, 36});
+        f.push_back({testsupport::FieldOf<LayoutEx>(block + "BirthYear"), 0, at + 46, 4});
+        f.push_back({testsupport::FieldOf<LayoutEx>(block + "SanchiName"), 0, at + 50, 20});
     }
     const std::vector<Placed> run = {
         {ex::Bamei, 0, 789, 36}, {L("ExRun.ExReserved2"), 0, 825, 1}, {ex::UmaKigoCD, 0, 826, 2},

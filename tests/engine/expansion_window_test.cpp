@@ -154,7 +154,7 @@ TEST(ExpansionWindow, ComputationRunsWithTheButtonsDisabled) {
     int checks = 0;
     host.during = [&] {
         ++checks;
-        EXPECT_TRUE(Window::Working());
+        EXPECT_TRUE(common::LongStepWorking());
         EXPECT_FALSE(Button(*w, "Command1")->isEnabled());
         EXPECT_FALSE(Button(*w, "Command3")->isEnabled());
         Button(*w, "Command3")->setEnabled(true);  // a click that was queued before the disabling
@@ -172,8 +172,7 @@ TEST(ExpansionWindow, ComputationRunsWithTheButtonsDisabled) {
     EXPECT_EQ(Bar(*w, "ProgressBar4"), 100);
     EXPECT_TRUE(Button(*w, "Command1")->isEnabled());
     EXPECT_TRUE(Button(*w, "Command3")->isEnabled());
-    EXPECT_FALSE(Window::Working());
-    EXPECT_EQ(w->LastComputation().records, 2);
+    EXPECT_FALSE(common::LongStepWorking());
     EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100002EX.dat").size(), 2u * 2603);
 
     Button(*w, "Command2")->click();
@@ -189,7 +188,6 @@ TEST(ExpansionWindow, DayBeforeFixShowsItsEndAndProgress) {
     Button(w, "Command3")->click();
     EXPECT_EQ(Text(w, "Text1"), "前日固定終了");
     EXPECT_EQ(Bar(w, "ProgressBar1"), 100);
-    EXPECT_EQ(w.LastFix().racesFixed, 1);
     EXPECT_EQ(Text(w, "Text3"), "");
     // The race of data kind "1" got fine weather and good going (TenkoBaba at 888).
     EXPECT_EQ(folder.Read("RATHISWEEKNNEW.dat").substr(887, 3), "111");

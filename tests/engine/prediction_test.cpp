@@ -344,32 +344,4 @@ TEST(TrainingCountText, SevenDigits) {
     EXPECT_EQ(engine::TrainingCountText(-5), "0000000");
 }
 
-// The files of a list of horses are completed in place, each read and written once; a horse
-// without records is passed over, a bad key is logged and the next horse goes on.
-TEST_F(Prediction, PredictAllRunnersCompletesEachFileInPlace) {
-    std::string one = RecordOf({});
-    PutLabel(one, 1, "201906");
-    std::string content;
-    for (const std::string& r : {one, RecordOf({}), RecordOf({}), RecordOf({}), RecordOf({})}) content += r;
-    folder.Write("UMAGOTOEXTHISWEEKN/2016100001EX.dat", content);
-    folder.Write("UMAGOTOEXTHISWEEKN/2016100002EX.dat", "");
-
-    testsupport::RecordingHost host;
-    std::vector<int> bar3;
-    const engine::PredictionSummary s = engine::PredictAllRunners(
-        {"2016100001", "2016100002", "bad/key", "2016100003"}, engine::PredictionModel::Load(), host,
-        {[&](int v) { bar3.push_back(v); }, {}});
-    EXPECT_EQ(s.horses, 4);
-    EXPECT_EQ(s.records, 5);
-    EXPECT_EQ(s.horsesPassedOver, 1);
-    EXPECT_EQ(bar3, (std::vector<int>{25, 50, 75, 100}));
-    const std::string after = folder.Read("UMAGOTOEXTHISWEEKN/2016100001EX.dat");
-    ASSERT_EQ(after.size(), 5u * 2603);
-    EXPECT_EQ(At(after, IndexAt(1), 4), Index("2"));
-    EXPECT_EQ(FloatOf(after, 96), 58.0f);
-    EXPECT_EQ(folder.Read("UMAGOTOEXTHISWEEKN/2016100002EX.dat"), "");
-    EXPECT_FALSE(folder.Exists("UMAGOTOEXTHISWEEKN/2016100003EX.dat"));
-    EXPECT_NE(folder.Read("ERRORLOG.txt").find("bad/key"), std::string::npos);
-}
-
 }  // namespace

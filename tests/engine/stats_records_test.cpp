@@ -214,12 +214,6 @@ TEST(DamFoals, ProduceOrderCountsFromTheDamsFirstRecord) {
     }
     dir.Write("OPTION1N/HNSKOPTION1N.dat", file);
     engine::DamFoalFile foals;
-    EXPECT_EQ(foals.Count(), 24);
-    EXPECT_EQ(foals.FirstRecordOf(dam), 2);
-    EXPECT_EQ(foals.FirstRecordOf("0008888888"), 10);
-    EXPECT_EQ(foals.FirstRecordOf("0007777777"), 0);
-    EXPECT_EQ(foals.Record(1)->FoalKettoNum(), "2015100000");
-    EXPECT_FALSE(foals.Record(25));
 
     EXPECT_EQ(foals.ProduceOrder(dam, "2016100010"), "01");
     EXPECT_EQ(foals.ProduceOrder(dam, "2016100015"), "06");

@@ -126,7 +126,6 @@ TEST_F(FactorWindows, OpenFromTheMainMenuOnTheirStoredTabs) {
         ASSERT_EQ(tabs->count(), 30);
         EXPECT_EQ(tabs->currentIndex(), c.openingTab);
         for (int i = 0; i < 30; ++i) {
-            EXPECT_EQ(tabs->tabRow(i), i / 5) << i;
             EXPECT_TRUE(tabs->tabText(i).startsWith(QStringLiteral("F%1").arg(i + 1))) << i;
             // Same row, same height; a new row below the one before.
             const QRect r = tabs->tabButton(i)->geometry();

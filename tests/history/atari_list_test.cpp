@@ -125,7 +125,7 @@ TEST_F(AtariListTest, GoldenListOfAHandMadeFolder) {
         EXPECT_EQ(list.payoutLines, 6);
         EXPECT_EQ(list.bigPayouts, 2);
         EXPECT_EQ(list.days, 2);
-        EXPECT_EQ(list.passedOver, 0);
+        EXPECT_EQ(list.failures, 0);
         const common::GridCells& grid = list.tekichuFG;
         ASSERT_EQ(grid.Rows(), 5000);
         ASSERT_EQ(grid.Cols(), 20);
@@ -177,7 +177,7 @@ TEST_F(AtariListTest, HitsBeforeADaysFirstRaceTakeTheRaceOfTheDaysBefore) {
     EXPECT_EQ(list.tekichuFG.Text(1, 0), " 2025年 1");
     EXPECT_EQ(list.tekichuFG.Text(1, 2), "04日");
     EXPECT_EQ(list.days, 7);
-    EXPECT_EQ(list.passedOver, 2 + 1);  // the days without a race line, and no code table
+    EXPECT_EQ(list.failures, 2 + 1);  // the days without a race line, and no code table
     const std::string log = dir.Read("ERRORLOG.txt");
     EXPECT_NE(log.find("TEKICHU/20250307060201lupRCM.txt holds no race"), std::string::npos) << log;
     EXPECT_NE(log.find("TEKICHU/20250304060201lupRCM.txt holds no race"), std::string::npos) << log;
@@ -205,7 +205,7 @@ TEST_F(AtariListTest, NoReportsGiveAnEmptyList) {
     dir.Write("JRACODE/CodeTable.csv", "2001,06,,,x,,,\r\n");
     history::AtariList list = Collect();
     EXPECT_FALSE(dir.Exists("TEKICHU"));
-    EXPECT_EQ(list.passedOver, 0);
+    EXPECT_EQ(list.failures, 0);
 
     fs::create_directories(dir / "TEKICHU");
     dir.Write("TEKICHU/ATARILIST.txt", "old");
@@ -214,7 +214,7 @@ TEST_F(AtariListTest, NoReportsGiveAnEmptyList) {
     EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "");
     EXPECT_EQ(list.tekichuFG.Text(0, 7), "レース名");
     EXPECT_EQ(list.tekichuFG.Text(1, 0), "");
-    EXPECT_EQ(list.passedOver, 0);
+    EXPECT_EQ(list.failures, 0);
     EXPECT_TRUE(Text6AndPumps().empty());
 }
 
@@ -241,7 +241,7 @@ TEST_F(AtariListTest, FailuresArePassedOverAndCounted) {
     dir.Write("TEKICHU/20250308060205lupRCM.txt", Rc("01", "a", "1600") + Line({"AT", "1", "6", "x", "1-2-3", "20000"}) +
                                                       "\"AT\",\"1\",\"1\"");
     const history::AtariList list = Collect();
-    EXPECT_EQ(list.passedOver, 3);
+    EXPECT_EQ(list.failures, 3);
     // The report cut short gives no hit.
     EXPECT_EQ(list.hitLines, 0);
     EXPECT_EQ(list.bigPayouts, 0);
@@ -251,7 +251,7 @@ TEST_F(AtariListTest, FailuresArePassedOverAndCounted) {
     EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt line 3: the file ends inside this line"), std::string::npos) << log;
     EXPECT_NE(log.find("CodeTable"), std::string::npos);
     EXPECT_FALSE(list.end.Clean());
-    EXPECT_EQ(history::AtariListEndText(list.passedOver, list.end), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
+    EXPECT_EQ(history::AtariListEndText(list.failures, list.end), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
     EXPECT_EQ(history::AtariListEndText(0, common::StepEnd(common::RunVerdict{})), "過去の的中リスト終了");
 }
 
@@ -267,7 +267,7 @@ TEST_F(AtariListTest, ACodeTableNotReadWholeKeepsTheList) {
         const history::AtariList list = Collect();
         EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "old");
         EXPECT_EQ(list.hitLines, 0);
-        EXPECT_EQ(list.passedOver, 1);
+        EXPECT_EQ(list.failures, 1);
         EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/ATARILIST.txt kept as it was"), std::string::npos);
     }
 }
@@ -282,7 +282,7 @@ TEST_F(AtariListTest, AReportWithoutARaceIsLoggedAndCounted) {
     const history::AtariList alone = Collect();
     const std::string aloneList = dir.Read("TEKICHU/ATARILIST.txt");
     ASSERT_EQ(alone.hitLines, 1);
-    ASSERT_EQ(alone.passedOver, 0);
+    ASSERT_EQ(alone.failures, 0);
 
     for (const std::string& empty : {std::string(), Line({"DY", "1", "20250308"}) + Line({"PL", "1", "2", "中山", "5"})}) {
         SCOPED_TRACE(empty.size());
@@ -294,10 +294,10 @@ TEST_F(AtariListTest, AReportWithoutARaceIsLoggedAndCounted) {
         EXPECT_EQ(list.hitLines, 1);
         EXPECT_EQ(list.payoutLines, alone.payoutLines);
         EXPECT_EQ(list.tekichuFG.Text(1, 9), "20000");
-        EXPECT_EQ(list.passedOver, 1);
+        EXPECT_EQ(list.failures, 1);
         const std::string log = dir.Read("ERRORLOG.txt");
         EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt holds no race"), std::string::npos) << log;
-        EXPECT_EQ(history::AtariListEndText(list.passedOver, list.end), "過去の的中リスト終了　エラー1件（ERRORLOG.txt）");
+        EXPECT_EQ(history::AtariListEndText(list.failures, list.end), "過去の的中リスト終了　エラー1件（ERRORLOG.txt）");
     }
 }
 
@@ -343,13 +343,13 @@ TEST_F(AtariListTest, ADamagedReportKeepsTheList) {
         EXPECT_EQ(list.bigPayouts, 1);
         EXPECT_EQ(list.tekichuFG.Text(1, 9), "20000");
         EXPECT_EQ(list.tekichuFG.Text(2, 9), "");
-        EXPECT_GE(list.passedOver, 1);
-        EXPECT_NE(history::AtariListEndText(list.passedOver, list.end), "過去の的中リスト終了");
+        EXPECT_GE(list.failures, 1);
+        EXPECT_NE(history::AtariListEndText(list.failures, list.end), "過去の的中リスト終了");
         EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
     }
     dir.Write("TEKICHU/20250308060205lupRCM.txt", sound);
     const history::AtariList whole = Collect();
-    EXPECT_EQ(whole.passedOver, 0);
+    EXPECT_EQ(whole.failures, 0);
     EXPECT_EQ(whole.hitLines, 3);
     EXPECT_EQ(whole.bigPayouts, 3);
 }
@@ -386,7 +386,7 @@ TEST_F(AtariListTest, ADayWhoseReportIsNotReadWholeKeepsTheList) {
 
         EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "old");
         EXPECT_EQ(list.bigPayouts, 1);
-        EXPECT_GE(list.passedOver, 1);
+        EXPECT_GE(list.failures, 1);
         EXPECT_FALSE(list.end.Clean());
         EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
     }
@@ -399,14 +399,14 @@ TEST_F(AtariListTest, AListedDayWithoutItsReportKeepsTheList) {
     dir.Write("JRACODE/CodeTable.csv", common::ToCp932("2001,06,,,中山,,,\r\n"));
     dir.Write("TEKICHU/20250309060205lupRCM.txt", Rc("01", "a", "1600") + Line({"AT", "1", "1", "x", " 1- 2", "20000"}));
     dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060205\r\nno day\r\n");
-    ASSERT_EQ(Collect().passedOver, 0);
+    ASSERT_EQ(Collect().failures, 0);
     ASSERT_FALSE(dir.Exists("ERRORLOG.txt"));
 
     const struct {
         const char* name;
         std::string list;
         std::string logged;
-        int passedOver;
+        int failures;
     } cases[] = {
         {"a listed day without its report", "20250309060205\r\n20250308060205\r\n",
          "TEKICHU/20250308060205lupRCM.txt is missing: TEKICHU/ATARILIST.txt is kept as it was", 1},
@@ -422,7 +422,7 @@ TEST_F(AtariListTest, AListedDayWithoutItsReportKeepsTheList) {
 
         const history::AtariList list = Collect();
         EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), "old");
-        EXPECT_EQ(list.passedOver, c.passedOver);
+        EXPECT_EQ(list.failures, c.failures);
         EXPECT_FALSE(list.end.Clean());
         EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
     }

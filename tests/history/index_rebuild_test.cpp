@@ -99,8 +99,8 @@ TEST_F(Rebuild, GoldenFilesOfAHandMadeFolder) {
         EXPECT_EQ(SokudoFiles(), (std::vector<std::string>{"HR20250301.csv", "HR20250309.csv", "HR20250607.csv", "RACEID.txt"}));
         EXPECT_EQ(result.races, 5);
         EXPECT_EQ(result.speedLines, 4);
-        EXPECT_EQ(result.passedOver, 0);
-        EXPECT_EQ(days.passedOver, 0);
+        EXPECT_EQ(result.failures, 0);
+        EXPECT_EQ(days.failures, 0);
         const auto statuses = Statuses();
         ASSERT_EQ(statuses.size(), 3u + 6u);
         EXPECT_EQ(statuses[2], "2025年03月01日検索中");
@@ -124,7 +124,7 @@ TEST_F(Rebuild, FailuresArePassedOverAndLogged) {
     const auto result = history::RebuildSokudoFiles(host);
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025060706010101\r\n");
     EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020603,60631,01\r\n");
-    EXPECT_EQ(result.passedOver, 5);
+    EXPECT_EQ(result.failures, 5);
     const std::string log = dir.Read("ERRORLOG.txt");
     EXPECT_NE(log.find("20250308060205lupRCM.txt"), std::string::npos);
     EXPECT_NE(log.find("../../x"), std::string::npos);
@@ -142,7 +142,7 @@ TEST_F(Rebuild, AListedDayWhoseReportHoldsNoRaceKeepsItsDatesFile) {
     Day("20250301060203", head + RaceHead("11", "", "1000") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.00.00") + Q1());
     history::ScanTekichuDays(host);
     const auto alone = history::RebuildSokudoFiles(host);
-    ASSERT_EQ(alone.passedOver, 0);
+    ASSERT_EQ(alone.failures, 0);
     const std::string raceIds = dir.Read("SOKUDO/RACEID.txt");
     const std::string firstOfMarch = dir.Read("SOKUDO/HR20250301.csv");
     ASSERT_EQ(raceIds, "2025030906020601\r\n2025030106020311\r\n");
@@ -162,7 +162,7 @@ TEST_F(Rebuild, AListedDayWhoseReportHoldsNoRaceKeepsItsDatesFile) {
         EXPECT_EQ(load.rebuild.races, 2);
         EXPECT_EQ(load.rebuild.speedLines, 1);
         EXPECT_EQ(load.rebuild.dates, 1);
-        EXPECT_EQ(load.rebuild.passedOver, 1);
+        EXPECT_EQ(load.rebuild.failures, 1);
         const std::string log = dir.Read("ERRORLOG.txt");
         EXPECT_NE(log.find("TEKICHU/20250309090105lupRCM.txt holds no race"), std::string::npos) << log;
         EXPECT_NE(log.find("HR20250309.csv is kept"), std::string::npos) << log;
@@ -225,7 +225,7 @@ TEST_F(Rebuild, LogLinesAndStatusesComeOutInListOrder) {
     order.TakeLog();
     EXPECT_EQ(order.events, expected);
     EXPECT_EQ(result.races, 12);
-    EXPECT_EQ(result.passedOver, 6 * 3 + 1 + 2);
+    EXPECT_EQ(result.failures, 6 * 3 + 1 + 2);
 }
 
 TEST_F(Rebuild, HorseLinesThatFillNoSlot) {
@@ -240,7 +240,7 @@ TEST_F(Rebuild, HorseLinesThatFillNoSlot) {
     const auto result = history::RebuildSokudoFiles(host);
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030906020601\r\n2025030906020602\r\n");
     EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020602,60631,02\r\n");
-    EXPECT_EQ(result.passedOver, 0);
+    EXPECT_EQ(result.failures, 0);
 }
 
 // A report or day-key list found damaged is not read: the index and the damaged day's date file
@@ -309,14 +309,14 @@ TEST_F(Rebuild, ADamagedReportOrDayKeyListKeepsTheIndex) {
         EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020601,1,01\r\n");
         const bool listDamaged = c.list.ends_with("3");
         EXPECT_EQ(dir.Exists("SOKUDO/HR20250301.csv"), !listDamaged);
-        EXPECT_GE(result.passedOver, 1);
-        EXPECT_NE(history::PastResultsEndText(result.passedOver, result.end), "過去の予想成績終了");
+        EXPECT_GE(result.failures, 1);
+        EXPECT_NE(history::PastResultsEndText(result.failures, result.end), "過去の予想成績終了");
         EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
     }
     // The sound report gives both races.
     Day(key, sound);
     dir.Write("TEKICHU/RACEIDYMDLKN.txt", days);
-    EXPECT_EQ(history::RebuildSokudoFiles(host).passedOver, 0);
+    EXPECT_EQ(history::RebuildSokudoFiles(host).failures, 0);
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030906020601\r\n2025030906020602\r\n2025030106020311\r\n");
 }
 
@@ -361,7 +361,7 @@ TEST_F(Rebuild, ADayWhoseReportIsNotReadWholeKeepsTheIndex) {
         EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025060706010101\r\n");
         EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020601,1,01\r\n");
         EXPECT_TRUE(dir.Exists("SOKUDO/HR20250301.csv"));
-        EXPECT_GE(result.passedOver, 1);
+        EXPECT_GE(result.failures, 1);
         EXPECT_FALSE(result.end.Clean());
         const std::string log = dir.Read("ERRORLOG.txt");
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
@@ -378,7 +378,7 @@ TEST_F(Rebuild, WithoutADayKeyListTheRaceListIsEmptied) {
     dir.Write("SOKUDO/RACEID.txt", "2025060706010101\r\n");
     const auto result = history::RebuildSokudoFiles(host);
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "");
-    EXPECT_EQ(result.passedOver, 0);
+    EXPECT_EQ(result.failures, 0);
     EXPECT_FALSE(dir.Exists("TEKICHU"));
 }
 
@@ -406,7 +406,7 @@ TEST_F(Rebuild, ADayKeyListedTwiceKeepsTheIndex) {
         dir.Write("SOKUDO/RACEID.txt", "2025030106020311\r\n");
         dir.Write("SOKUDO/HR20250309.csv", "old\r\n");
         const auto result = history::RebuildSokudoFiles(host);
-        EXPECT_EQ(result.passedOver, repeats + 1);
+        EXPECT_EQ(result.failures, repeats + 1);
         EXPECT_EQ(result.races, 0);
         EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030106020311\r\n");
         EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "old\r\n");
@@ -450,7 +450,7 @@ TEST_F(Rebuild, AMissingOrEmptyInputKeepsTheIndex) {
 
         EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025060706010101\r\n");
         EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020601,1,01\r\n");
-        EXPECT_EQ(result.passedOver, 1);
+        EXPECT_EQ(result.failures, 1);
         EXPECT_NE(dir.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << dir.Read("ERRORLOG.txt");
     }
 }
@@ -468,9 +468,9 @@ TEST_F(Rebuild, AnEmptyDayTitleKeepsTheDayKeyList) {
 
     EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), "20250309060206\r\n20250301060203\r\n");
     EXPECT_EQ(days.keys, (std::vector<std::string>{"20250309060206"}));
-    EXPECT_EQ(days.passedOver, 1);
+    EXPECT_EQ(days.failures, 1);
     EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250301060203tekichu.txt holds nothing"), std::string::npos);
-    EXPECT_EQ(history::PastResultsEndText(days.passedOver, days.end), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
+    EXPECT_EQ(history::PastResultsEndText(days.failures, days.end), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
 }
 
 // With the weekly batch's mark standing, the scan and the rebuild each say so in the log and in
@@ -492,7 +492,7 @@ TEST_F(Rebuild, AMissingSokudoFolderIsLoggedAndNothingIsWritten) {
     Day("20250309060206", RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1());
     history::ScanTekichuDays(host);
     const auto result = history::RebuildSokudoFiles(host);
-    EXPECT_EQ(result.passedOver, 2);  // RACEID.txt and the date's csv
+    EXPECT_EQ(result.failures, 2);  // RACEID.txt and the date's csv
     EXPECT_FALSE(dir.Exists("SOKUDO"));
 }
 

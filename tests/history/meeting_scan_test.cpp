@@ -91,7 +91,7 @@ TEST_F(Folder, DaysNewestDateFirstCoursesAscendingAndTheDayKeyList) {
             "2025年03月01日2回中山3日目                  20250301060203",
         };
         EXPECT_EQ(days.lines, lines);
-        EXPECT_EQ(days.passedOver, 0);
+        EXPECT_EQ(days.failures, 0);
         EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"),
                   "20250309060206\r\n20250308020112\r\n20250308060205\r\n20250308090105\r\n20250301060203\r\n");
         // One status per date that has a stored day in the folder, the empty-titled one included.
@@ -143,7 +143,7 @@ TEST_F(Folder, ADayFileThatCannotBeReadIsLoggedAndKeepsTheDayKeyList) {
     dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060206\r\n20250308060205\r\n");
     const auto days = history::ScanTekichuDays(host);
     EXPECT_EQ(days.lines.size(), 1u);
-    EXPECT_EQ(days.passedOver, 1);
+    EXPECT_EQ(days.failures, 1);
     EXPECT_FALSE(days.end.Clean());
     EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), "20250309060206\r\n20250308060205\r\n");
     EXPECT_NE(dir.Read("ERRORLOG.txt")
@@ -161,7 +161,7 @@ TEST_F(Folder, ATitleValueThatCannotBeReadIsLeftOutAndLogged) {
                   "\r\n" + Q("R番号") + "\r\n");
     const auto days = history::ScanTekichuDays(host);
     EXPECT_EQ(days.lines, std::vector<std::string>{"2025年03月09日2回6日目                  20250309060206"});
-    EXPECT_EQ(days.passedOver, 1);
+    EXPECT_EQ(days.failures, 1);
     EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250309060206tekichu.txt line 1:"), std::string::npos);
 }
 
@@ -195,7 +195,7 @@ TEST_F(Folder, ADamagedDayFileIsToldAndKeepsTheDayKeyList) {
         dir.Write("TEKICHU/RACEIDYMDLKN.txt", "old\r\n");
         const auto days = history::ScanTekichuDays(host);
         EXPECT_EQ(days.keys, (std::vector<std::string>{"20250309060206"}));
-        EXPECT_GE(days.passedOver, 1);
+        EXPECT_GE(days.failures, 1);
         EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), "old\r\n");
         EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250301060203tekichu.txt " + c.logged), std::string::npos)
             << dir.Read("ERRORLOG.txt");
@@ -206,7 +206,7 @@ TEST_F(Folder, ATekichuThatIsNoFolderIsLoggedAndListsNothing) {
     dir.Write("TEKICHU", "not a folder");
     const auto days = history::ScanTekichuDays(host);
     EXPECT_TRUE(days.lines.empty());
-    EXPECT_GE(days.passedOver, 1);
+    EXPECT_GE(days.failures, 1);
     EXPECT_TRUE(dir.Exists("ERRORLOG.txt"));
     EXPECT_EQ(dir.Read("TEKICHU"), "not a folder");
 }

@@ -33,7 +33,6 @@ TEST(DecodeRA, AsciiRecordPutsDistancePostTimeAndCrLfWhereExpected) {
     DecodeRA(ra + "trailing bytes", rec);  // bytes past the layout are ignored
 
     EXPECT_EQ(rec.Bytes(), ra);
-    EXPECT_FALSE(rec.IsShort());
     EXPECT_EQ(rec.Get(ra::Kyori), "2400");
     EXPECT_EQ(rec.Text(ra::HassoTime), "1540");
     EXPECT_EQ(rec.Get(ra::CrLf), "\r\n");
@@ -41,11 +40,11 @@ TEST(DecodeRA, AsciiRecordPutsDistancePostTimeAndCrLfWhereExpected) {
     EXPECT_EQ(rec.Get(ra::SibaBabaCD), "2");
     EXPECT_EQ(rec.Get(kDataKubun<LayoutRA>), "7");
     EXPECT_EQ(rec.Get(kMakeDate<LayoutRA>), "20250829");
-    EXPECT_EQ(rec.ByName("MakeDate.Month"), "08");
+    EXPECT_EQ(rec.Get(Locate<LayoutRA>("MakeDate.Month")), "08");
     EXPECT_EQ(rec.Get(kJyoCD<LayoutRA>), "05");
     EXPECT_EQ(rec.Get(kNichiji<LayoutRA>), "03");
-    EXPECT_EQ(rec.ByName("KyoriBefore"), "Y   ");
-    EXPECT_EQ(rec.ByName("JyokenName").back(), 'X');
+    EXPECT_EQ(rec.Get(Locate<LayoutRA>("KyoriBefore")), "Y   ");
+    EXPECT_EQ(rec.Get(Locate<LayoutRA>("JyokenName")).back(), 'X');
 
     // The head of any record reads through the header layout.
     const RecordHeader head(ra);
@@ -64,7 +63,7 @@ TEST(DecodeSE, NameOfNineDoubleByteCharactersIs27CharactersAnd36Bytes) {
     EXPECT_EQ(text, "アイウエオカキクケ" + std::string(18, ' '));
     EXPECT_EQ(common::CharCount(text), 27u);
     EXPECT_EQ(common::ToCp932(text), At(se, 41, 36));  // back in Shift-JIS: 36 bytes again
-    EXPECT_EQ(rec.ByName("UmaKigoCD"), "01");
+    EXPECT_EQ(rec.Get(Locate<LayoutSE>("UmaKigoCD")), "01");
 }
 
 TEST(DecodeSE, HalfWidthKatakanaCountsOneByte) {
@@ -77,7 +76,7 @@ TEST(DecodeSE, HalfWidthKatakanaCountsOneByte) {
     const std::string text = rec.Text(se::Bamei);
     EXPECT_EQ(text, "ｻｸﾗ花" + std::string(31, ' '));  // 3 + 2 bytes, then 31 blanks
     EXPECT_EQ(common::CharCount(text), 35u);
-    EXPECT_EQ(rec.ByName("UmaKigoCD"), "03");
+    EXPECT_EQ(rec.Get(Locate<LayoutSE>("UmaKigoCD")), "03");
 }
 
 TEST(DecodeSE, RecordCutShortAfter300BytesLeavesLaterFieldsEmpty) {
@@ -88,7 +87,6 @@ TEST(DecodeSE, RecordCutShortAfter300BytesLeavesLaterFieldsEmpty) {
 
     RecordSE rec;
     DecodeSE(se.substr(0, 300), rec);
-    EXPECT_TRUE(rec.IsShort());
     EXPECT_EQ(rec.Get(se::KettoNum), "2021104567");
     EXPECT_EQ(rec.Get(se::KisyuCode), "0123");
     EXPECT_EQ(rec.Get(Locate<LayoutSE>("KisyuCodeBefore")), "");
@@ -115,11 +113,11 @@ TEST(DecodeSE, SplitOrBrokenCharactersKeepTheirBytes) {
     RecordSE rec;
     DecodeSE(se, rec);
     EXPECT_EQ(rec.Get(se::Bamei), At(se, 41, 36));
-    EXPECT_EQ(rec.ByName("UmaKigoCD"), At(se, 77, 2));
+    EXPECT_EQ(rec.Get(Locate<LayoutSE>("UmaKigoCD")), At(se, 77, 2));
     EXPECT_EQ(rec.Text(se::Bamei), std::string(35, 'A') + kReplacement);
-    EXPECT_EQ(rec.TextByName("UmaKigoCD"), "A1");  // the lone trail byte 0x41 reads as "A"
+    EXPECT_EQ(rec.Text(Locate<LayoutSE>("UmaKigoCD")), "A1");  // the lone trail byte 0x41 reads as "A"
     EXPECT_EQ(rec.Get(Locate<LayoutSE>("ChokyosiRyakusyo")), "\x81 ABCDE ");
-    const std::string trainer = rec.TextByName("ChokyosiRyakusyo");
+    const std::string trainer = rec.Text(Locate<LayoutSE>("ChokyosiRyakusyo"));
     EXPECT_NE(trainer.find(kReplacement), std::string::npos);
     EXPECT_NE(trainer.find("ABCDE"), std::string::npos);  // decoding goes on after the fault
 
@@ -144,10 +142,10 @@ TEST(DecodeHR, PlacePayoutsAreFiveEntriesFromByte142) {
     EXPECT_EQ(umaban.Occurrences(), 5);
     EXPECT_EQ(rec.Get(umaban, 0), "03");
     EXPECT_EQ(rec.Get(pay, 1), "000000280");
-    EXPECT_EQ(rec.ByName("PayFukusyo.Ninki", 2), "09");
+    EXPECT_EQ(rec.Get(Locate<LayoutHR>("PayFukusyo.Ninki"), 2), "09");
     EXPECT_EQ(rec.Get(umaban, 3), "  ");
     EXPECT_EQ(rec.Get(pay, 4), std::string(9, ' '));
-    EXPECT_EQ(rec.ByName("PayFukusyo", 4), std::string(13, ' '));
+    EXPECT_EQ(rec.Get(Locate<LayoutHR>("PayFukusyo"), 4), std::string(13, ' '));
     EXPECT_EQ(rec.Get(hr::PayWakurenKumi, 0), "12");
     EXPECT_EQ(rec.Get(hr::TorokuTosu), "12");
 }

@@ -22,7 +22,6 @@ TEST(Keys, RaceAndMeetingKeysJoinTheRaceIdParts) {
     RecordHR rec;
     DecodeHR(hr, rec);
     EXPECT_EQ(RaceKey12Of(rec), "202412280612");
-    EXPECT_EQ(MeetingKeyOf(rec), "20241228060506");
 }
 
 TEST(Keys, RunKeyIsVersionDateThenRunIdentity) {

@@ -35,7 +35,7 @@ void ExpectPlaces(const std::vector<Where>& cases) {
     for (const Where& w : cases) {
         SCOPED_TRACE(std::string(L::kName) + " " + std::string(w.path) + " " + std::to_string(w.i) +
                      "," + std::to_string(w.j) + "," + std::to_string(w.k));
-        EXPECT_EQ(view.ByName(w.path, w.i, w.j, w.k), recordtest::At(record, w.at, w.width));
+        EXPECT_EQ(view.Get(testsupport::FieldOf<L>(w.path), w.i, w.j, w.k), recordtest::At(record, w.at, w.width));
     }
 }
 
@@ -120,10 +120,13 @@ template <class L>
 void ExpectCutCoversRecord(std::size_t fields) {
     SCOPED_TRACE(std::string(L::kName));
     const std::string record = Numbered(static_cast<std::size_t>(kLength<L>));
-    const auto cut = CutFields<L>(record);
-    EXPECT_EQ(cut.size(), fields);
+    std::size_t cut = 0;
     std::string joined;
-    for (std::string_view f : cut) joined += f;
+    ForEachField<L>(record, [&](int, std::string_view f) {
+        ++cut;
+        joined += f;
+    });
+    EXPECT_EQ(cut, fields);
     EXPECT_EQ(joined, record);  // no gap, no overlap, nothing past the end
 }
 
@@ -147,9 +150,9 @@ TEST(Layout, IndexOutsideItsGroupOrUnknownNameGivesNothing) {
     EXPECT_EQ(hr.Get(hr::PayFukusyoPay, 5), "");  // not the first quinella entry's bytes
     EXPECT_EQ(hr.Get(hr::PayFukusyoPay, -1), "");
     EXPECT_EQ(hr.Get(hr::TorokuTosu, 1), "");     // a single field has only index 0
-    EXPECT_EQ(hr.ByName("PayFukusyo.Nope"), "");
-    EXPECT_EQ(hr.ByName("Pay"), "");               // a member is found only under its group
-    EXPECT_EQ(hr.ByName("PayFukusyo", 1), recordtest::At(record, 155, 13));  // a whole entry
+    EXPECT_FALSE(FindInTable(LayoutHR::kItems, kPlaced<LayoutHR>, "PayFukusyo.Nope"));
+    EXPECT_FALSE(FindInTable(LayoutHR::kItems, kPlaced<LayoutHR>, "Pay"));  // a member is found only under its group
+    EXPECT_EQ(hr.Get(Locate<LayoutHR>("PayFukusyo"), 1), recordtest::At(record, 155, 13));  // a whole entry
 }
 
 TEST(NextField, CutsOnePositionedFieldAndAdvances) {

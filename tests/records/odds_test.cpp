@@ -27,7 +27,7 @@ struct Triple {
     int a, b, c;
 };
 
-TEST(DecodeO6, EveryEntryOfAFullRecordReadsByOffset) {
+TEST(OddsO6, EveryEntryOfAFullRecordReadsByOffset) {
     std::string o6 = RaceRecord(83285, "O6", '1', "20250831", "2025083105020311");
     Put(o6, 28, "08311022");  // HappyoTime
     Put(o6, 36, "1818");
@@ -47,8 +47,7 @@ TEST(DecodeO6, EveryEntryOfAFullRecordReadsByOffset) {
     Put(o6, 83273, "00012345678");
     ASSERT_EQ(At(o6, 83256, 6), "181716");  // the last entry where the layout puts it
 
-    RecordO6 rec;
-    DecodeO6(o6, rec);
+    const RecordView<LayoutO6> rec(o6);
     const auto kumi = kOddsKumi<LayoutO6>;
     const auto odds = kOddsOdds<LayoutO6>;
     int wrong = 0;
@@ -63,20 +62,19 @@ TEST(DecodeO6, EveryEntryOfAFullRecordReadsByOffset) {
     EXPECT_EQ(rec.Get(kOddsEntry<LayoutO6>, 4895), At(o6, 83256, 17));
     EXPECT_EQ(rec.Get(kOddsEntry<LayoutO6>, 4896), "");
     EXPECT_EQ(rec.Get(kTotalHyosu<LayoutO6>), "00012345678");
-    EXPECT_EQ(rec.ByName("HatubaiFlag"), "7");
-    EXPECT_EQ(rec.ByName("HappyoTime.Hour"), "10");
+    EXPECT_EQ(rec.Get(Locate<LayoutO6>("HatubaiFlag")), "7");
+    EXPECT_EQ(rec.Get(Locate<LayoutO6>("HappyoTime.Hour")), "10");
     EXPECT_EQ(RaceKey12Of(rec), "202508310511");
 }
 
-TEST(DecodeO2, QuinellaKumiForHorses3And11) {
+TEST(OddsO2, QuinellaKumiForHorses3And11) {
     std::string o2 = RaceRecord(2042, "O2", '1', "20250831", "2025083105020311");
     // Pairs in ascending order: (1,2)..(1,18) are entries 0-16, (2,3)..(2,18) 17-32,
     // (3,4)..(3,18) from 33, so (3,11) is entry 40.
     Put(o2, 41 + 40 * 13, "0311" "000123" "004");
     Put(o2, 2030, "00000098765");
 
-    RecordO2 rec;
-    DecodeO2(o2, rec);
+    const RecordView<LayoutO2> rec(o2);
     EXPECT_EQ(rec.Get(kOddsKumi<LayoutO2>, 40), "0311");
     EXPECT_EQ(KumiNumber(rec.Get(kOddsKumi<LayoutO2>, 40), 1), 11);
     EXPECT_DOUBLE_EQ(OddsValue(rec.Get(kOddsOdds<LayoutO2>, 40)), 12.3);
@@ -107,14 +105,13 @@ TEST(Odds, FieldsWithoutOdds) {
     }
 }
 
-TEST(DecodeO4, BlankOrDashedOddsCarryNone) {
+TEST(OddsO4, BlankOrDashedOddsCarryNone) {
     std::string o4 = RaceRecord(4031, "O4", '1', "20250831", "2025083105020311");
     Put(o4, 41, "0102" "      " "   ");
     Put(o4, 54, "0103" "------" "---");
     Put(o4, 67, "0104" "000456" "002");
 
-    RecordO4 rec;
-    DecodeO4(o4, rec);
+    const RecordView<LayoutO4> rec(o4);
     EXPECT_FALSE(HasOdds(rec.Get(kOddsOdds<LayoutO4>, 0)));
     EXPECT_FALSE(HasOdds(rec.Get(kOddsOdds<LayoutO4>, 1)));
     EXPECT_DOUBLE_EQ(OddsValue(rec.Get(kOddsOdds<LayoutO4>, 2)), 45.6);

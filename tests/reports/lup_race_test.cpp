@@ -39,7 +39,7 @@ TEST_F(LupRaceFiles, ResultModeDayFilesMatchTheHandWrittenFilesAndASecondRunRewr
         EXPECT_EQ(dir.Read("TEKICHU/20251101050302lupRCM.txt"), Golden("lupRCM.txt")) << "run " << run;
         EXPECT_EQ(dir.Read("TEKICHU/20251101050302tekichu.txt"), Golden("tekichu.txt")) << "run " << run;
         EXPECT_FALSE(std::filesystem::exists(dir / "TEKICHU/20251101050302lup.txt"));
-        EXPECT_EQ(r.log.StepsPassedOver(), 0);
+        EXPECT_EQ(r.log.StepsFailed(), 0);
         // Every hit of the race lies in 本線: 馬連 800, three ワイド 1400, 馬単 reverse 1500,
         // 3連複 2000, 3連単 9000.
         const workbench::KaitekiTally& t = r.tallies.Kaiteki;
@@ -99,7 +99,7 @@ TEST_F(FixtureWeek, BothModesWriteEachDayWholeAndASecondRunRewritesThem) {
                 EXPECT_EQ(dir.Read("TEKICHU/20251102060301lupRCM.txt"), Golden("lupRCM_dayB.txt")) << at;
                 EXPECT_EQ(dir.Read("TEKICHU/20251102060301tekichu.txt"), Golden("tekichu_dayB.txt")) << at;
                 // The hit with a blank popularity is left out and logged with its race.
-                EXPECT_EQ(r.log.StepsPassedOver(), 1) << at;
+                EXPECT_EQ(r.log.StepsFailed(), 1) << at;
                 // Day B adds its one ワイド hit to the tally that day A's race filled; the 馬連
                 // hit that was left out adds nothing.
                 EXPECT_EQ(r.tallies.Kaiteki.Wide.HitsAll, 4) << at;
@@ -108,7 +108,7 @@ TEST_F(FixtureWeek, BothModesWriteEachDayWholeAndASecondRunRewritesThem) {
             } else {
                 EXPECT_EQ(dir.Read("TEKICHU/20251101050302lup.txt"), Golden("lup.txt")) << at;
                 EXPECT_EQ(dir.Read("TEKICHU/20251102060301lup.txt"), Golden("lup_dayB.txt")) << at;
-                EXPECT_EQ(r.log.StepsPassedOver(), 0) << at;
+                EXPECT_EQ(r.log.StepsFailed(), 0) << at;
             }
         }
     }

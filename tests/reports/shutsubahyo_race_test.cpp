@@ -39,7 +39,7 @@ TEST_F(ShutsubahyoFiles, BothModesMatchTheHandWrittenCardsAndASecondRunRewritesT
             EXPECT_EQ(dir.Read(mode ? "SHUTSUBAHYO/20251101050302mmkRCM.txt" : "SHUTSUBAHYO/20251101050302mmk.txt"),
                       Golden(mode ? "mmkRCM.txt" : "mmk.txt"))
                 << "mode " << mode << " run " << run;
-            EXPECT_EQ(r.log.StepsPassedOver(), 0);
+            EXPECT_EQ(r.log.StepsFailed(), 0);
         }
 }
 
@@ -53,7 +53,7 @@ TEST_F(ShutsubahyoFiles, EachDayOfTheWeekIsWrittenWholeThoughAnotherDayCameInBet
                 << "mode " << mode << " run " << run;
             EXPECT_EQ(dir.Read("SHUTSUBAHYO/20251102060301" + suffix + ".txt"), Golden(suffix + "_dayB.txt"))
                 << "mode " << mode << " run " << run;
-            EXPECT_EQ(r.log.StepsPassedOver(), 0);
+            EXPECT_EQ(r.log.StepsFailed(), 0);
         }
     EXPECT_FALSE(std::filesystem::exists(dir / "ERRORLOG.txt"));
 }

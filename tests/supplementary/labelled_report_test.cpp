@@ -216,7 +216,7 @@ TEST_F(TwiFiles, DayFilesOfBothModesMatchTheHandWrittenFiles) {
         for (std::int16_t mode : {0, 1}) {
             reportfixtures::WriterRun<supplementary::TwiRaceWriter> r("WriteTwiRace");
             for (const RaceState& race : reportweek::DayA(mode)) r.Write(race);
-            EXPECT_EQ(r.log.StepsPassedOver(), 0);
+            EXPECT_EQ(r.log.StepsFailed(), 0);
         }
         EXPECT_EQ(dir.Read("TEKICHU/20251101050302twiRCM.txt"), Golden("twiRCM.txt")) << "run " << run;
         EXPECT_EQ(dir.Read("TEKICHU/20251101050302twi.txt"), Golden("twi.txt")) << "run " << run;

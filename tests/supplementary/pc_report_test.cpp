@@ -224,7 +224,7 @@ TEST_F(LupPcFiles, ResultModeDayFilesMatchTheHandWrittenFilesAndTheDayTotalsGrow
         EXPECT_EQ(dir.Read("TEKICHU/20251101050302lupRCMPC.txt"), Golden("lupRCMPC.txt")) << "run " << run;
         EXPECT_EQ(dir.Read("TEKICHU/20251101050302tekichuPC.txt"), Golden("tekichuPC.txt")) << "run " << run;
         EXPECT_FALSE(std::filesystem::exists(dir / "TEKICHU/20251101050302lupPC.txt"));
-        EXPECT_EQ(r.log.StepsPassedOver(), 0);
+        EXPECT_EQ(r.log.StepsFailed(), 0);
     }
 }
 
@@ -421,7 +421,7 @@ TEST_F(LupPcFiles, ASecondCourseOnTheSameDateHasItsOwnDayFiles) {
                  "\"  的中目\",\"\",\"\",\"02\",\"02\",\" 2- 3\",\" 2- 3\",\" 2→ 3\",\"\",\"\",\" 2→ 3→ 6\",\"\"\r\n"
                  "\"  配当\",\"\",\"\",\"420\",\"150\",\"1230\",\"1230\",\"2340\",\"\",\"\",\"23450\",\"\"\r\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "TEKICHU/20251101080402lupPC.txt"));
-    EXPECT_EQ(r.log.StepsPassedOver(), 0);
+    EXPECT_EQ(r.log.StepsFailed(), 0);
 }
 
 }  // namespace

@@ -39,12 +39,11 @@ TEST_F(TanshoFiles, RankOneThenRankTwoPerRace) {
     EXPECT_EQ(Read("251101東京07R.csv"), "20251101,05,07,01,01,100\r\n20251101,05,07,01,02,100\r\n");
     // Course 06 is not in the code table: the race number follows the date.
     EXPECT_EQ(Read("25110201R.csv"), "20251102,06,01,01,01,100\r\n20251102,06,01,01,02,100\r\n");
-    EXPECT_EQ(r.writer.LastTanshoRaceKey(), "202511020601");
 
     RaceState one = reportweek::RankedRace(1, "01", " 0", {}, "2025110105030209");
     r.Write(one);
     EXPECT_EQ(Read("251101東京09R.csv"), "20251101,05,09,01,01,100\r\n");
-    EXPECT_EQ(r.log.StepsPassedOver(), 0);
+    EXPECT_EQ(r.log.StepsFailed(), 0);
 }
 
 TEST_F(TanshoFiles, TheRaceJustWrittenIsNotWrittenAgain) {

@@ -46,7 +46,7 @@ TEST(SupplementaryWriters, AFailingWriterLeavesItsFileAndTheNextWriterRuns) {
         EXPECT_EQ(dir.Read(c.file), "an earlier run\r\n");
         const std::string errors = dir.Read("ERRORLOG.txt");
         EXPECT_NE(errors.find(std::string("race 202511010505, ") + c.writer + ": "), std::string::npos) << errors;
-        EXPECT_EQ(log.StepsPassedOver(), 1);
+        EXPECT_EQ(log.StepsFailed(), 1);
         if (*c.next) {
             EXPECT_FALSE(dir.Read(c.next).empty());
         }

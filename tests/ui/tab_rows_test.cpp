@@ -22,16 +22,15 @@ TEST(TabRows, TabsInRowsOverTheirPages) {
     ASSERT_EQ(tabs.count(), 12);
     EXPECT_EQ(tabs.stripHeight(), 60);  // three rows
     const struct {
-        int index, row, left, top;
-    } cases[] = {{0, 0, 0, 0}, {4, 0, 400, 0}, {5, 1, 0, 20}, {9, 1, 400, 20}, {11, 2, 100, 40}};
+        int index, left, top;
+    } cases[] = {{0, 0, 0}, {4, 400, 0}, {5, 0, 20}, {9, 400, 20}, {11, 100, 40}};
     for (const auto& c : cases) {
-        EXPECT_EQ(tabs.tabRow(c.index), c.row) << c.index;
         EXPECT_EQ(tabs.tabButton(c.index)->geometry(), QRect(c.left, c.top, 100, 20)) << c.index;
         EXPECT_EQ(tabs.tabText(c.index), QStringLiteral("F%1").arg(c.index + 1));
     }
     EXPECT_EQ(tabs.tabText(12), QString());
     EXPECT_EQ(tabs.page(12), nullptr);
-    EXPECT_EQ(tabs.tabRow(-1), -1);
+    EXPECT_EQ(tabs.tabButton(-1), nullptr);
 
     std::vector<int> changed;
     QObject::connect(&tabs, &ui::TabRows::currentChanged, [&](int index) { changed.push_back(index); });

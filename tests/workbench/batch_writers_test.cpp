@@ -87,7 +87,7 @@ TEST(BatchWriters, EveryRaceGoesThroughTheTableAndEachResultDayGetsItsRateFiles)
     EXPECT_EQ(Lines(folder, "TEKICHU/20250607050301kaiteki.txt")[3], Cp932("\"馬連\",83.3,0,0,50,0,0"));
 
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("race 202506070501, WriteLupRace: cannot write its day file"));
-    EXPECT_EQ(batch.RacesPassedOver, 1) << "202506080601, without a race record";
+    EXPECT_EQ(batch.RacesFailed, 1) << "202506080601, without a race record";
     EXPECT_EQ(workbench::BatchEndText(batch),
               "予想･結果終了（一部を処理できなかったレース 1 件、処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
 }

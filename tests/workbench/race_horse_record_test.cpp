@@ -139,7 +139,7 @@ TEST(RaceState, BuiltFromTheRacesOwnRecords) {
     EXPECT_EQ(a.HassoTime, "1005");
     EXPECT_FALSE(a.CurHr.has_value());
     EXPECT_EQ(a.RunnerCount, 2);
-    EXPECT_EQ(a.CurRaceHorse().Get(rh::Umaban, 0), "02");
+    EXPECT_EQ(a.Runner(2).Get(rh::Umaban, 0), "02");
     EXPECT_TRUE(a.Runner(0).IsBlank());
     EXPECT_TRUE(a.Runner(3).IsBlank());
 
@@ -153,7 +153,7 @@ TEST(RaceState, BuiltFromTheRacesOwnRecords) {
     EXPECT_EQ(b.TrackCD, "");
     EXPECT_TRUE(b.CurHr.has_value());
     EXPECT_EQ(b.RunnerCount, 0);
-    EXPECT_EQ(b.CurRaceHorse().Bytes(), std::string(batchtest::kRhLength, '\0'));
+    EXPECT_TRUE(b.Runner(1).IsBlank());
 }
 
 }  // namespace

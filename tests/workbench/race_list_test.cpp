@@ -107,7 +107,7 @@ TEST(RaceList, AKeyThatCannotNameFilesIsPassedOver) {
     workbench::BatchLog log;
     const auto list = workbench::ListRaces(0, file, {}, Codes(), log);
     EXPECT_THAT(Keys(list), ElementsAre("202506070502"));
-    EXPECT_EQ(log.RacesPassedOver(), 2);
+    EXPECT_EQ(log.RacesFailed(), 2);
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("race 2025/6070501, race list"));
 }
 
@@ -274,7 +274,7 @@ TEST(RaceList, TheRecordsKeptListAsTheWholeFileDoes) {
         const auto fromAll = workbench::ListRaces(mode, all, c.payouts, Codes(), logAll);
         const auto fromKept = workbench::ListRaces(mode, kept, c.payouts, Codes(), logKept);
         EXPECT_EQ(ListFacts(fromKept), ListFacts(fromAll));
-        EXPECT_EQ(logKept.RacesPassedOver(), logAll.RacesPassedOver());
+        EXPECT_EQ(logKept.RacesFailed(), logAll.RacesFailed());
         EXPECT_LE(kept.Records.size(), all.Records.size());
     }
 }

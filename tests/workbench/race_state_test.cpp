@@ -25,18 +25,15 @@ workbench::RaceState ThreeRunnerRace() {
 TEST(RaceState, ReadsInsideTheRaceGiveItsValues) {
     const workbench::RaceState race = ThreeRunnerRace();
     EXPECT_EQ(race.YosoValue(3), 62.0f);
-    EXPECT_EQ(race.YosoSpeed(2), 61.0f);
     EXPECT_EQ(race.YosoJun(1), "03");
     EXPECT_EQ(race.YosoRank(1), " 3");
     EXPECT_EQ(race.ShinraidoGrade(1, 0), "B");  // jockey 0000073 on turf: band 4
     EXPECT_EQ(race.FutanStr(2), "56.0");
     EXPECT_EQ(race.YosoTimeStr(1), "1.35.99");
     EXPECT_EQ(race.Yoso3FStr(1), "36.00");
-    EXPECT_EQ(race.RaceSD(), 13);
     EXPECT_EQ(race.UmarenKumiCount(), 3);
     EXPECT_EQ(race.UmarenKumiList(1), "0302");
     EXPECT_EQ(race.UmarenKumiStr(1), "0203");
-    EXPECT_EQ(race.UmarenValue(3), 121.0f);
     EXPECT_EQ(race.SanrenKumiCount(), 1);
     EXPECT_EQ(race.SanrenKumiList(1), "030201");
     EXPECT_EQ(race.SanrenKumiStr(1), "010203");
@@ -49,8 +46,6 @@ TEST(RaceState, ReadsOutsideTheRaceAreEmpty) {
     for (int outside : {-1, 0, 4, 18, 19}) {
         SCOPED_TRACE(outside);
         EXPECT_EQ(race.YosoValue(outside), 0.0f);
-        EXPECT_EQ(race.YosoSpeed(outside), 0.0f);
-        EXPECT_EQ(race.Correction(outside), 0.0f);
         EXPECT_EQ(race.JitsuSpeed(outside), 0.0f);
         EXPECT_EQ(race.YosoJun(outside), "");
         EXPECT_EQ(race.YosoRank(outside), "");
@@ -66,12 +61,10 @@ TEST(RaceState, ReadsOutsideTheRaceAreEmpty) {
     for (int place : {0, 4, 18}) {
         EXPECT_EQ(race.UmarenKumiList(place), "") << place;
         EXPECT_EQ(race.UmarenKumiStr(place), "") << place;
-        EXPECT_EQ(race.UmarenValue(place), 0.0f) << place;
     }
     for (int place : {0, 2, 21}) {
         EXPECT_EQ(race.SanrenKumiList(place), "") << place;
         EXPECT_EQ(race.SanrenKumiStr(place), "") << place;
-        EXPECT_EQ(race.SanrenValue(place), 0.0f) << place;
     }
 }
 
@@ -83,7 +76,6 @@ TEST(RaceState, AFreshStateReadsEmpty) {
     EXPECT_EQ(fresh.YosoValue(1), 0.0f);
     EXPECT_EQ(fresh.YosoJun(1), "");
     EXPECT_EQ(fresh.UmarenKumiList(1), "");
-    EXPECT_EQ(fresh.RaceSD(), 0);
     EXPECT_EQ(fresh.UmarenKumiCount(), 0);
 
     workbench::RaceState fewer = ThreeRunnerRace();

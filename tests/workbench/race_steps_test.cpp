@@ -58,7 +58,7 @@ TEST(RaceSteps, EveryRaceGetsItsKaimeAndBettingFiles) {
     WatchingHost host(folder, {"KAIME/202506070501UMARENSORT.dat", "UMAREN/250607東京01R.csv"});
 
     const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, {});
-    EXPECT_EQ(batch.RacesPassedOver, 0) << folder.Read("ERRORLOG.txt");
+    EXPECT_EQ(batch.RacesFailed, 0) << folder.Read("ERRORLOG.txt");
 
     // Line counts: runners, then pairs and trios of 3, 1 and 0 runners; the betting files take
     // 7, 3, 7 × 2, 10 and 10 × 6 lines at most.
@@ -152,7 +152,7 @@ TEST(RaceSteps, AValueThatIsNoNumberCountsAsZeroAndIsLogged) {
 
     EXPECT_THAT(folder.Read("KAIME/202506070501.dat"), HasSubstr("\"202506070501\",2,0,0,0\r\n"));
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("race 202506070501, ranking: horse 2"));
-    EXPECT_EQ(batch.RacesPassedOver, 1);
+    EXPECT_EQ(batch.RacesFailed, 1);
     EXPECT_THAT(workbench::BatchEndText(batch), HasSubstr("一部を処理できなかったレース 1 件"));
 }
 
@@ -183,7 +183,7 @@ TEST(RaceSteps, FailuresArePassedOverPerRaceAndSubStep) {
     EXPECT_EQ(Lines(folder, "KAIME/202506070501UMARENSORT.dat"), 3u);
     EXPECT_TRUE(folder.Exists("KAIME/202506080911LUPSORT.dat"));
     EXPECT_FALSE(folder.Exists("KAIME/202506080911SORT.dat"));
-    EXPECT_EQ(batch.RacesPassedOver, 3);
+    EXPECT_EQ(batch.RacesFailed, 3);
     EXPECT_EQ(host.calls.size(), 6u) << "every race still shows in Text5";
 }
 

@@ -82,7 +82,7 @@ TEST(RaceWriting, CallsTheWritersInTableOrderPassingOverAnEntryWithoutMaker) {
     EXPECT_EQ(dir.Read("TEKICHU/20250831050208kaiteki.txt"), "last week\r\n");
     EXPECT_FALSE(dir.Exists("TEKICHU/20250831050208kaitekiPC.txt"));
     EXPECT_FALSE(dir.Exists("TEKICHU/20250831091003kaiteki.txt"));
-    EXPECT_EQ(log.StepsPassedOver(), 0);
+    EXPECT_EQ(log.StepsFailed(), 0);
     EXPECT_FALSE(dir.Exists("ERRORLOG.txt"));
 }
 
@@ -101,14 +101,14 @@ TEST(RaceWriting, AFailingWriterStopsNeitherTheLaterWritersNorTheRates) {
                 c.tallies.Kaiteki.TierHits(TierKind::Umaren, Tier::Honsen) += 1;
                 c.tallies.Kaiteki.AllHits(TierKind::Umaren) += 1;
                 c.tallies.Kaiteki.TierPayout(TierKind::Umaren, Tier::Honsen) += 1230;
-                c.PassedOver("an AT line left out");
+                c.Failed("an AT line left out");
                 throw std::runtime_error("boom");
             }
             throw 42;
         }
         if (i == 4) {
-            c.PassedOver("first");
-            c.PassedOver("second");
+            c.Failed("first");
+            c.Failed("second");
         }
     });
     workbench::RaceWriting writing(table, codes, log);
@@ -131,8 +131,8 @@ TEST(RaceWriting, AFailingWriterStopsNeitherTheLaterWritersNorTheRates) {
     EXPECT_THAT(errors, HasSubstr("race 202508310502, WriteLupRace: unknown failure"));
     EXPECT_THAT(errors, HasSubstr("race 202508310502, WriteTanfuku1: second"));
     // Once per race and writer: WriteLupRace and WriteTanfuku1 in each of the two races.
-    EXPECT_EQ(log.StepsPassedOver(), 4);
-    EXPECT_EQ(log.RacesPassedOver(), 0);
+    EXPECT_EQ(log.StepsFailed(), 4);
+    EXPECT_EQ(log.RacesFailed(), 0);
 }
 
 // A writer that keeps the key of the day it wrote last, as the day-file writers do.
@@ -277,7 +277,7 @@ TEST(RaceWriting, RateFilesOfTwoInterleavedDays) {
     EXPECT_EQ(dir.Read("TEKICHU/20250831091003kaitekiPC.txt"), Golden("20250831091003kaitekiPC.txt"));
     EXPECT_EQ(writing.Day("20250831050208")->DayRaceCount, 12);
     EXPECT_EQ(writing.Day("20250831091003")->DayRaceCount, 7);
-    EXPECT_EQ(log.StepsPassedOver() + log.RacesPassedOver(), 0);
+    EXPECT_EQ(log.StepsFailed() + log.RacesFailed(), 0);
     // Nothing but the four rate files, no scratch file left.
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "TEKICHU")) ++files;

@@ -130,7 +130,7 @@ TEST(RunnerRecords, SePassSetsTheFirstFieldsAtTheHorseNumber) {
     ASSERT_EQ(races[1].size(), 3u);
     EXPECT_EQ(At(races[1][2].Bytes(), 1886, 36), std::string(batchtest::kHanako) + std::string(32, ' '));
 
-    EXPECT_EQ(log.RacesPassedOver(), 1);
+    EXPECT_EQ(log.RacesFailed(), 1);
     const std::string errors = folder.Read("ERRORLOG.txt");
     EXPECT_THAT(errors, HasSubstr("horse number \"19\""));
     EXPECT_THAT(errors, HasSubstr("horse number \"ab\""));
@@ -336,7 +336,7 @@ TEST(RunnerRecords, JoinPassSetsWeatherAndGoingFromTheLastRunnerWithRuns) {
         EXPECT_EQ(At(std::string(runners[3].Bytes()), 24017, 4), FloatBytes(0.0f));
         EXPECT_EQ(At(std::string(runners[3].Bytes()), 1, 16), std::string(16, '\0')) << "no runs for horse 4";
         EXPECT_EQ(log.RunnersWithoutRuns(), 1);
-        EXPECT_EQ(log.RacesPassedOver(), 1) << "the key with a path in it fails that runner's join";
+        EXPECT_EQ(log.RacesFailed(), 1) << "the key with a path in it fails that runner's join";
         EXPECT_FALSE(folder.Exists("UMAGOTOEXTHISWEEKN/2021100004EX.dat")) << "reading never creates the file";
         const std::string errors = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(errors, HasSubstr("race 202506070501, horse number 4, KettoNum 2021100004"));

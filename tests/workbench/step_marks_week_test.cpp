@@ -137,7 +137,7 @@ const std::vector<Row>& Rows() {
         {MarkedStep::AtariList, 20, {"⑥予想・結果"},
          [](ProbeHost& host, ProbeLink&, Probe& probe) {
              const history::AtariList l = history::CollectAtariList(host, [&] { probe(); });
-             return history::AtariListEndText(l.passedOver, l.end);
+             return history::AtariListEndText(l.failures, l.end);
          }},
     };
     return rows;
@@ -287,7 +287,7 @@ TEST_F(StepMarksOfAWeek, AFailureNoCountHoldsIsNotPlainAndKeepsTheMark) {
     cases.push_back({"the stored days' scan", std::nullopt,
                      [](ProbeHost& host, ProbeLink&, Probe&) {
                          const history::PastDayList days = history::ScanTekichuDays(host);
-                         return history::PastResultsEndText(days.passedOver, days.end);
+                         return history::PastResultsEndText(days.failures, days.end);
                      },
                      std::string(history::kPastResultsEndText)});
     for (const Case& c : cases) {

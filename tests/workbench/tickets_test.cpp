@@ -1,5 +1,6 @@
 #include "workbench/tickets.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,13 @@ TEST(Tickets, EqualValuesKeepTheLowerNumberFirst) {
     EXPECT_EQ(t.UmarenKumiList,
               (Keys{"", "0204", "0401", "0201", "0403", "0203", "0103", "0405", "0205", "0105", "0305"}));
     EXPECT_EQ(t.SanrenKumiList[1], "020401");
-    EXPECT_EQ(workbench::OrderSantanKumi("020304", {0, 60.5f, 61.2f, 59.8f, 61.2f}), "020403");
-    EXPECT_EQ(workbench::OrderSantanKumi("010203", {0, 5, 5, 5}), "010203");
-    EXPECT_EQ(workbench::OrderSantanKumi("010203", {0, 1, 2, 3}), "030201");
-    EXPECT_EQ(workbench::OrderSantanKumi("010203", {0, 2, 3, 1}), "020103");
+    const auto trio = std::find(t.SanrenKumiStr.begin(), t.SanrenKumiStr.end(), "020304");
+    ASSERT_NE(trio, t.SanrenKumiStr.end());
+    EXPECT_EQ(t.SanrenKumiList[static_cast<std::size_t>(trio - t.SanrenKumiStr.begin())], "020403");
+    // A trio's order by value, the lower number first among equals.
+    EXPECT_EQ(TicketsOf({5, 5, 5}).SanrenKumiList[1], "010203");
+    EXPECT_EQ(TicketsOf({1, 2, 3}).SanrenKumiList[1], "030201");
+    EXPECT_EQ(TicketsOf({2, 3, 1}).SanrenKumiList[1], "020103");
 }
 
 TEST(Tickets, CountsOfSmallAndFullFields) {

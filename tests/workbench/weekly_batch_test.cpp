@@ -99,8 +99,8 @@ TEST(WeeklyBatch, PredictionWeekWritesTheWeekFilesAndVisitsEveryRace) {
     EXPECT_TRUE(folder.Exists("RACE/202506080911.dat"));
     EXPECT_EQ(folder.Read("RACE/202506080911.dat").size(), 0u);
     EXPECT_EQ(batch.RunnersWithoutRuns, 1);
-    EXPECT_EQ(batch.RacesPassedOver, 0);
-    EXPECT_EQ(batch.StepsPassedOver, 0);
+    EXPECT_EQ(batch.RacesFailed, 0);
+    EXPECT_EQ(batch.StepsFailed, 0);
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("race 202506070501, horse number 3, KettoNum 2021100003"));
     EXPECT_EQ(workbench::BatchEndText(batch),
               "予想･結果終了（展開データのない出走馬 1 頭。ERRORLOG.txtを確認して下さい。）");
@@ -141,7 +141,7 @@ TEST(WeeklyBatch, ResultWeekListsThePayoutsOnceWithTheirOwnTitles) {
     EXPECT_THAT(Text5Calls(host), ElementsAre("20250607阪神02R予想中", "20250607東京01R予想中", "20250607東京02R予想中",
                                               "2025060801R予想中"));
     // The race without a race record is worked on, and told.
-    EXPECT_EQ(batch.RacesPassedOver, 1);
+    EXPECT_EQ(batch.RacesFailed, 1);
     EXPECT_EQ(workbench::BatchEndText(batch),
               "予想･結果終了（一部を処理できなかったレース 1 件。ERRORLOG.txtを確認して下さい。）");
     const std::string log = folder.Read("ERRORLOG.txt");
@@ -166,7 +166,7 @@ TEST(WeeklyBatch, PayoutRacesThatLostTheirRaceRecordsAreTold) {
     EXPECT_THAT(batch.RaceKeyList, ElementsAre("", "202506070902", "202506070501", "202506070502", "202506080601"));
     EXPECT_EQ(folder.Read("SOKUDO/RACEID.txt"), "2025060705030101\r\n");
     EXPECT_EQ(batch.DamagedRecords, 0) << "whole records, nothing damaged";
-    EXPECT_EQ(batch.RacesPassedOver, 3);
+    EXPECT_EQ(batch.RacesFailed, 3);
     EXPECT_EQ(workbench::BatchEndText(batch),
               "予想･結果終了（一部を処理できなかったレース 3 件。ERRORLOG.txtを確認して下さい。）");
     const std::string log = folder.Read("ERRORLOG.txt");
@@ -286,7 +286,7 @@ TEST(WeeklyBatch, RacesWithoutRunsBeforeTheFirstRunAreWorkedOnInOrder) {
     EXPECT_TRUE(folder.Exists("RACE/202506080911.dat"));
     EXPECT_FALSE(batch.InputsMissing);
     EXPECT_EQ(batch.RunnersWithoutRuns, 3);
-    EXPECT_EQ(batch.RacesPassedOver, 0);
+    EXPECT_EQ(batch.RacesFailed, 0);
 }
 
 // A race whose runner file cannot be written is passed over; the other races and the week files
@@ -306,7 +306,7 @@ TEST(WeeklyBatch, AFailedRunnerFileStopsNoOtherRace) {
     EXPECT_EQ(folder.Read("RACE/202506070501.dat"), "old");
     EXPECT_EQ(folder.Read("RACE/202506070502.dat").size(), batchtest::kRhLength);
     EXPECT_EQ(folder.Read("RACE/201901010101.dat"), "last week");
-    EXPECT_EQ(batch.RacesPassedOver, 1);
+    EXPECT_EQ(batch.RacesFailed, 1);
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("race 202506070501, runner file"));
     EXPECT_EQ(Text5Calls(host).size(), 3u) << "the race still goes on to its next steps";
     EXPECT_EQ(workbench::BatchEndText(batch),
@@ -337,7 +337,7 @@ TEST(WeeklyBatch, AJoinAheadLogsInItsTurn) {
     EXPECT_LT(firstJoin, runnerFile) << log;
     EXPECT_LT(runnerFile, secondJoin) << log;
     EXPECT_EQ(batch.RunnersWithoutRuns, 2);
-    EXPECT_EQ(batch.RacesPassedOver, 1);
+    EXPECT_EQ(batch.RacesFailed, 1);
     EXPECT_EQ(folder.Read("RACE/202506070502.dat").size(), batchtest::kRhLength);
 }
 
@@ -354,7 +354,7 @@ TEST(WeeklyBatch, WeekFilesAndTheCodeTableFailOnTheirOwn) {
 
     const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, {});
 
-    EXPECT_EQ(batch.StepsPassedOver, 2);
+    EXPECT_EQ(batch.StepsFailed, 2);
     EXPECT_EQ(folder.Read("RACETHISWEEKN.dat"), TestData("workbench/prediction/RACETHISWEEKN.dat"));
     EXPECT_FALSE(folder.Exists("SOKUDO/RACEID.txt"));
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("SOKUDO/RACEID.txt"));
@@ -395,7 +395,7 @@ TEST(WeeklyBatch, ACodeTableNotReadWholeStopsTheBatchBeforeItWrites) {
         EXPECT_FALSE(folder.Exists("RACETHISWEEKN.dat"));
         EXPECT_TRUE(std::filesystem::is_empty(folder / "RACE"));
         EXPECT_TRUE(std::filesystem::is_empty(folder / "SOKUDO"));
-        EXPECT_EQ(batch.StepsPassedOver, 1);
+        EXPECT_EQ(batch.StepsFailed, 1);
         EXPECT_NE(workbench::BatchEndText(batch), workbench::kBatchDoneText);
         EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("CodeTable.csv"));
         // A run that kept what it could not make new ends with failures: its mark says so.
@@ -455,7 +455,7 @@ TEST(WeeklyBatch, DamagedInputIsPassedOver) {
 
     EXPECT_THAT(batch.RaceKeyList, ElementsAre("", "202506070501"));
     EXPECT_EQ(folder.Read("RACE/202506070501.dat").size(), 2 * batchtest::kRhLength);
-    EXPECT_EQ(batch.RacesPassedOver, 2) << "the key with a path in it, and the race with horse number \"1 \"";
+    EXPECT_EQ(batch.RacesFailed, 2) << "the key with a path in it, and the race with horse number \"1 \"";
     EXPECT_EQ(batch.RunnersWithoutRuns, 0);
     EXPECT_THAT(folder.Read("RACETHISWEEKNSYOSAI.dat"), HasSubstr("\"\x81\x20\x83" + std::string(11, ' ') + "\""))
         << "twelve characters, a lead byte taking the next byte as its pair";
@@ -486,9 +486,9 @@ TEST(WeeklyBatch, EndTextNamesWhatWasPassedOver) {
         workbench::WeekBatch batch;
         if (c.clean) batch.End = common::StepEnd(common::RunVerdict{});
         batch.NothingToWorkOn = c.nothing;
-        batch.RacesPassedOver = c.races;
+        batch.RacesFailed = c.races;
         batch.RunnersWithoutRuns = c.runners;
-        batch.StepsPassedOver = c.steps;
+        batch.StepsFailed = c.steps;
         EXPECT_EQ(workbench::BatchEndText(batch), c.text);
     }
 }

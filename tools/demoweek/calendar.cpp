@@ -131,13 +131,6 @@ const std::vector<Course>& Courses() {
     return courses;
 }
 
-int CourseIndex(std::string_view jyoCD) {
-    const auto& all = Courses();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (jyoCD == all[i].code) return static_cast<int>(i);
-    return -1;
-}
-
 std::vector<int> CoursesOfMonth(int month, int count) {
     // A simplified year of the JRA calendar: every course races in some months, so that three
     // years of past runs visit all ten.

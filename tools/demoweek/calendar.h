@@ -46,7 +46,6 @@ struct Course {
 
 /// The ten JRA racecourses, index 0 = "01".
 const std::vector<Course>& Courses();
-int CourseIndex(std::string_view jyoCD);
 
 /// Courses racing on a day of the given month, most important first (three, or four when
 /// asked for more). Indexes into Courses().

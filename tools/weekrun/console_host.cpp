@@ -8,7 +8,6 @@ std::string BoxName(common::StatusBox box) {
 }
 
 void ConsoleHost::messageBox(std::string_view text) {
-    ++messages_;
     out_ << "[MsgBox] " << text << '\n';
 }
 

@@ -37,13 +37,11 @@ public:
     std::string LastText(std::string_view box) const;
 
     std::ostream& Data() { return data_; }
-    int MessageCount() const { return messages_; }
 
 private:
     std::ostream& out_;
     std::ostream& data_;
     bool quiet_;
-    int messages_ = 0;
     std::map<std::string, std::string, std::less<>> lastTexts_;
 };
 
