@@ -233,9 +233,9 @@ TEST(DamFoals, ProduceOrderCountsFromTheDamsFirstRecord) {
         copied.insert(static_cast<std::size_t>(at) * length, file.substr(length, length));  // record 2 again
         dir.Write("OPTION1N/HNSKOPTION1N.dat", copied);
         std::filesystem::remove(dir / "ERRORLOG.txt");
-        foals.Invalidate();
-        EXPECT_EQ(foals.ProduceOrder(dam, "2016100030"), "21");
-        EXPECT_EQ(foals.RecordsPassedOver(), 1);
+        engine::DamFoalFile fresh;  // read anew, as every load of the computation does
+        EXPECT_EQ(fresh.ProduceOrder(dam, "2016100030"), "21");
+        EXPECT_EQ(fresh.RecordsPassedOver(), 1);
         EXPECT_NE(dir.Read("ERRORLOG.txt").find("HNSKOPTION1N.dat record " + std::to_string(at + 1) +
                                                 ": the same bytes as record 2 stands a second time: passed over"),
                   std::string::npos)
