@@ -123,12 +123,13 @@ std::vector<RaceEntries> ReadRaceEntries(const std::vector<std::string>& raceKey
 
     const records::WeekFileSE runnerFile(common::AppPath(records::kSeThisWeekNew));
     // Structure building writes each runner of a race once: one met again was copied into the file.
-    records::RecordRepeats repeats(kBatchStep, runnerFile.Path(), "runner", static_cast<std::size_t>(runnerFile.Count()));
+    // Only the runners of the listed races are read, and so keyed: the file holds every past race's.
+    records::RecordRepeats repeats(kBatchStep, runnerFile.Path(), "runner", raceKeys.size() * kHighestHorseNumber);
     records::SortedKeyBuffer key;
     log.CountDamagedRecords(runnerFile.ForEach(kBatchStep, [&](std::int64_t n, records::RecordView<records::LayoutSE> se) {
-        if (repeats.RepeatedMade(n, records::SortedKeyIn<records::LayoutSE>(se.Bytes(), key))) return;
         const auto found = raceOf.find(records::RaceKey12Of(se));
         if (found == raceOf.end()) return;
+        if (repeats.RepeatedMade(n, records::SortedKeyIn<records::LayoutSE>(se.Bytes(), key))) return;
         const std::size_t r = found->second;
         const std::string_view umaban = se.Get(records::se::Umaban);
         if (umaban == "00") return;  // before the draw: no horse number yet
