@@ -68,13 +68,15 @@ void RecordFileCheck::Finish() {
             " are not a whole record (the file is cut or has bytes added): not read");
 }
 
-void RecordFileCheck::Log(std::string entry) const {
-    if (entries_) {
-        entries_->push_back(std::move(entry));
+void LogFileEntry(std::string_view step, std::vector<std::string>* entries, std::string entry) {
+    if (entries) {
+        entries->push_back(std::move(entry));
         return;
     }
-    common::LogError(step_, entry);
+    common::LogError(step, entry);
 }
+
+void RecordFileCheck::Log(std::string entry) const { LogFileEntry(step_, entries_, std::move(entry)); }
 
 void RecordFileCheck::PassOver(std::int64_t n, std::string_view record, RecordFault fault) {
     ++passedOver_;

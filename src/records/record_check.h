@@ -81,6 +81,10 @@ std::size_t DeliveredLength(std::string_view kind) noexcept;
 /// that is logged once. Bytes after the last whole record (a file cut inside a record, or bytes
 /// added at its end) are not a record: they count as one damaged record and are logged.
 /// Call Sound once per record, in file order from record 1, then Finish.
+/// Appends `entry` to `entries` when given, for a caller that logs them in their turn; otherwise
+/// logs it under `step` in ERRORLOG.txt.
+void LogFileEntry(std::string_view step, std::vector<std::string>* entries, std::string entry);
+
 /// At most kLoggedRecordsPerFile records of a file are logged one by one; the count of the
 /// others is logged when the check finishes.
 class RecordFileCheck {

@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/error_log.h"
 
 namespace records {
 
@@ -96,13 +95,7 @@ void RecordRepeats::Finish() {
             " more records standing a second time passed over");
 }
 
-void RecordRepeats::Log(std::string entry) const {
-    if (entries_) {
-        entries_->push_back(std::move(entry));
-        return;
-    }
-    common::LogError(step_, entry);
-}
+void RecordRepeats::Log(std::string entry) const { LogFileEntry(step_, entries_, std::move(entry)); }
 
 namespace {
 

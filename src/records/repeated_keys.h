@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/fields.h"
+#include "records/record_check.h"
 #include "records/record.h"
 
 // Files whose records each hold their key once: the sorted race, runner and horse files and the
@@ -68,7 +69,7 @@ std::string RepeatReason(std::string_view what, std::string_view unit, std::int6
 /// the rest counted when the file is finished).
 class RecordRepeats {
 public:
-    static constexpr int kLoggedRecordsPerFile = 20;
+    static constexpr int kLoggedRecordsPerFile = RecordFileCheck::kLoggedRecordsPerFile;
 
     /// `what` names a key in the log ("race", "run"); `records`: room for that many keys. With
     /// `entries`, the entries go there instead of ERRORLOG.txt, for a caller that logs them in
