@@ -59,6 +59,7 @@ void TLMF2THISWEEKNVK31::Timer1_Timer() {
     if (status < 0) {
         Timer1->stop();
         starter_.host.messageBox(std::string(kDownloadFailed) + std::to_string(status));
+        starter_.DialogResult = kDownloadFailedResult;
         Finish();
         return;
     }

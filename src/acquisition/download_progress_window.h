@@ -17,9 +17,9 @@ namespace acquisition {
 /// The download-progress window: follows the download of the window that opened it by
 /// polling its data-service control every 10 ms, shows "done / count", and lets the user cancel.
 /// Done (status reaches DownloadCount): DialogResult <- 0, closes. Failed (negative status): the
-/// message "ダウンロード失敗。RC=" and the status through the starter's host, closes, DialogResult
-/// left as it was. Cancel (the button, Escape or the title bar's close): JVCancel,
-/// DialogResult <- -1, closes.
+/// message "ダウンロード失敗。RC=" and the status through the starter's host,
+/// DialogResult <- kDownloadFailedResult, closes. Cancel (the button, Escape or the title bar's
+/// close): JVCancel, DialogResult <- -1, closes.
 class TLMF2THISWEEKNVK31 final : public QDialog {
     Q_OBJECT
 

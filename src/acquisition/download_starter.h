@@ -11,11 +11,14 @@
 // DialogResult); this week's odds window is another with its own three.
 namespace acquisition {
 
-/// DialogResult after the progress window: the download finished (or failed: the starter goes on
-/// to read and reports what the data service returns).
+/// DialogResult after the progress window: the download finished.
 inline constexpr std::int16_t kDownloadDone = 0;
 /// DialogResult after the progress window: the user cancelled the download.
 inline constexpr std::int16_t kDownloadCancelled = -1;
+/// DialogResult after the progress window: the data service reported the download failed
+/// (JVStatus below 0), which the window told in its message. Nothing came down whole, so the
+/// starter reads nothing, as after a cancel, and ends as a failure.
+inline constexpr std::int16_t kDownloadFailedResult = 1;
 
 /// The starter of a download as the progress window sees it. Every member refers to the
 /// starter's own; the struct only gathers them.
@@ -24,8 +27,7 @@ struct DownloadStarter {
     dataservice::JVLink& JVLink1;
     /// Files the open said it will download: the progress bar's maximum.
     std::int32_t& DownloadCount;
-    /// Set by the progress window: kDownloadDone or kDownloadCancelled. A failed download leaves
-    /// the value the starter put there before opening it.
+    /// Set by the progress window: kDownloadDone, kDownloadCancelled or kDownloadFailedResult.
     std::int16_t& DialogResult;
     /// Where the progress window's failure message goes.
     common::Host& host;

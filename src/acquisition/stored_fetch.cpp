@@ -85,7 +85,8 @@ bool RunStoredFetch(DownloadStarter& starter, const ProgressRunner& runProgress,
     if (starter.DownloadCount > 0) {
         starter.DialogResult = kDownloadDone;
         if (runProgress) runProgress(starter);
-        if (starter.DialogResult == kDownloadCancelled) return false;
+        // A failed download brought nothing whole: its files are not read, as after a cancel.
+        if (starter.DialogResult == kDownloadCancelled || starter.DialogResult == kDownloadFailedResult) return false;
     }
     if (fetch.beforeReads) fetch.beforeReads();
     return ReadToEnd(starter, fetch, args, keep);

@@ -37,7 +37,8 @@ struct StoredFetch {
 /// 2. JVOpen (dataspec, "00000000000000", option 2) into the starter's DownloadCount; a negative
 ///    result ("JVOpenエラー。RC=") or nothing to read ("該当するデータがありません。") ends here;
 /// 3. a download (DownloadCount > 0): DialogResult <- 0, `runProgress` follows it, and a cancel
-///    (DialogResult -1) ends here;
+///    (kDownloadCancelled) or a failed download (kDownloadFailedResult, told by the follower)
+///    ends here: nothing is read;
 /// 4. reads until 0: `keep` gets exactly the bytes of every read that returned a positive length,
 ///    good until it returns, with the name of the file the read named;
 ///    -1 reads on; a code of `fetch.repairs` deletes the named file and repeats the open (at most

@@ -162,7 +162,8 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
     summary.end = run.Finish();
     switch (summary.outcome) {
         case WeekOddsOutcome::Done: summary.endText = summary.end.Text(odds.doneText, parts); break;
-        case WeekOddsOutcome::Cancelled: summary.endText = odds.cancelledText; break;
+        // A cancel after a logged failure (a JVInit error) says both.
+        case WeekOddsOutcome::Cancelled: summary.endText = summary.end.Text(odds.cancelledText); break;
         case WeekOddsOutcome::Failed: summary.endText = std::string(odds.failedText) + FetchFailureNote(summary.end, damaged); break;
     }
     common::PassOver(step, [&] {

@@ -43,7 +43,8 @@ using StatusText = std::function<void(std::string_view)>;
 enum class WeekOddsOutcome {
     Done,       ///< the reads ended normally (or there was nothing to read): see withoutOdds
     Cancelled,  ///< the user cancelled the download: the odds files are untouched
-    Failed,     ///< anything else (logged): the odds files are untouched, or see below
+    Failed,     ///< anything else, a failed download too (logged): the odds files are untouched,
+                ///< or see below
 };
 
 /// What an odds fetch did.
@@ -72,9 +73,11 @@ struct WeekOddsSummary {
 ///   and the end text names it in a note ("（3連複オッズがありません。ERRORLOG.txtを確認して下さい。）").
 ///   Otherwise the scratch files go and the odds files stay byte for byte as they were; the end
 ///   text says that the fetch was cancelled or failed (with a note counting the damaged records
-///   the data service passed over, when there were any), a failure written to ERRORLOG.txt with
-///   the message it brought. A rename that fails (logged, failure text) leaves the kinds renamed
-///   before it new and whole, the others as they were.
+///   the data service passed over, when there were any; a cancel after a logged failure notes that
+///   too), a failure written to ERRORLOG.txt with the message it brought. A failed download
+///   (DialogResult kDownloadFailedResult) is such a failure: nothing is read. A rename that fails
+///   (logged, failure text) leaves the kinds renamed before it new and whole, the others as they
+///   were.
 /// - The mark ends with the run (common::MarkedRun): removed by a run that logged no failure and replaced
 ///   the files, left saying so by one that logged a failure, left as it stood by a cancel that
 ///   logged nothing.

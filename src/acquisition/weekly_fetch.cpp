@@ -235,7 +235,8 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
     const common::StepEnd end = run.Finish();
     switch (outcome) {
         case WeeklyFetchOutcome::Done: host.setStatus(common::StatusBox::Text1, end.Text(kFetchEndText)); break;
-        case WeeklyFetchOutcome::Cancelled: host.setStatus(common::StatusBox::Text1, kFetchCancelledText); break;
+        // A cancel after a logged failure (a JVInit error) says both.
+        case WeeklyFetchOutcome::Cancelled: host.setStatus(common::StatusBox::Text1, end.Text(kFetchCancelledText)); break;
         case WeeklyFetchOutcome::Failed:
             // The failure text says the rest; damaged records are counted as every step counts them.
             host.setStatus(common::StatusBox::Text1, std::string(kFetchFailedText) + FetchFailureNote(end, damaged));

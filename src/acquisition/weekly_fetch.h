@@ -26,7 +26,7 @@ inline constexpr std::string_view kFetchWeightsMissingLabel =
 enum class WeeklyFetchOutcome {
     Done,       ///< the reads ended normally: the five files hold the new week
     Cancelled,  ///< the user cancelled the download: last week's files are untouched
-    Failed,     ///< anything else (logged): last week's files are untouched
+    Failed,     ///< anything else, a failed download too (logged): last week's files are untouched
 };
 
 /// The weekly fetch, run by the main menu's button ①.
@@ -34,7 +34,7 @@ enum class WeeklyFetchOutcome {
 /// - Text1 gets the start text, pending events run.
 /// - JVInit, then JVOpen of "TOKURACETCVNRCVN" into the starter's DownloadCount. An open error or
 ///   nothing to read ends the fetch with a message; a download runs under `runProgress`, and a
-///   cancel there ends the fetch.
+///   cancel or a failed download there ends the fetch before any read.
 /// - Reads every record (RunStoredFetch): RA, SE, UM (not of data kind "9"), KS (stored form)
 ///   and HR go, in the order delivered, into scratch files beside RATHISWEEKN.dat,
 ///   SETHISWEEKN.dat, UMTHISWEEKN.dat, KSTHISWEEKN.dat and HRTHISWEEKN.dat (ScratchPathFor),
@@ -51,8 +51,8 @@ enum class WeeklyFetchOutcome {
 ///   (MarkedRun::Replace; reads that bring no record give five empty files) and Text1 gets the end
 ///   text. Otherwise the scratch files go, the week files stay byte for byte as they were, and
 ///   Text1 says that the fetch was cancelled or failed (with a note counting the damaged records
-///   passed over, when there were any); a failure is written to ERRORLOG.txt with the message it
-///   brought.
+///   passed over, when there were any; a cancel after a logged failure notes that too); a failure,
+///   a failed download included, is written to ERRORLOG.txt with the message it brought.
 /// - The mark ends with the run (common::MarkedRun): a run that logged no failure and replaced the files
 ///   removes it; a run that logged one leaves it saying so (a rename that failed leaves the week
 ///   files partly new and partly old), and the end text of files replaced then says so too; a

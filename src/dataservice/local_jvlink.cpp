@@ -182,7 +182,8 @@ void LocalJVLink::AdvanceDownload(std::size_t doneTarget) {
 }
 
 void LocalJVLink::AdvanceDownloadByClock() {
-    if (done_ >= pending_.size()) return;
+    // A download set to fail brings nothing down, however long it runs.
+    if (done_ >= pending_.size() || settings_.downloadFailure < 0) return;
     const double pace = settings_.filesPerSecond;
     if (pace <= 0) {
         AdvanceDownload(pending_.size());
@@ -198,6 +199,7 @@ int LocalJVLink::JVStatus() {
     if (!initialised_) return kRcNotInitialised;
     switch (stream_) {
         case Stream::Stored:
+            if (settings_.downloadFailure < 0 && done_ < pending_.size()) return settings_.downloadFailure;
             AdvanceDownloadByClock();
             return static_cast<int>(done_);
         case Stream::Realtime:

@@ -75,7 +75,8 @@ public:
     int JVOpen(std::string_view dataspec, std::string_view fromtime, int option, int& readCount,
                int& downloadCount, std::string& lastFileTimestamp) override;
     /// Files downloaded so far: advances with the clock at the set pace and never passes the
-    /// download count.
+    /// download count. With a download failure set (LocalSettings::downloadFailure), that code
+    /// while files are still to come down: the download fails at once.
     int JVStatus() override;
     /// Stops the download and ends the open; later reads give -203 until the next open.
     int JVCancel() override;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kRootKey = "root=";
 constexpr std::string_view kPaceKey = "pace=";
+constexpr std::string_view kDownloadFailureKey = "downloadfail=";
 
 bool ReadPace(std::string_view text, double& pace) {
     double value = 0;
@@ -25,6 +26,13 @@ bool ReadPace(std::string_view text, double& pace) {
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return false;
     pace = value < 0 ? 0 : value;
     return true;
+}
+
+// A status code below 0; anything else reads as no failure.
+int ReadDownloadFailure(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size() && value < 0 ? value : 0;
 }
 
 std::string PaceText(double pace) {
@@ -49,6 +57,8 @@ LocalSettings LoadSettings(const fs::path& file) {
         } else if (l.starts_with(kPaceKey)) {
             double pace = 0;
             if (ReadPace(l.substr(kPaceKey.size()), pace)) settings.filesPerSecond = pace;
+        } else if (l.starts_with(kDownloadFailureKey)) {
+            settings.downloadFailure = ReadDownloadFailure(l.substr(kDownloadFailureKey.size()));
         }
     }
     return settings;
@@ -65,6 +75,11 @@ bool SaveSettings(const fs::path& file, const LocalSettings& settings) {
     content += kPaceKey;
     content += PaceText(settings.filesPerSecond < 0 ? 0 : settings.filesPerSecond);
     content += '\n';
+    if (settings.downloadFailure < 0) {
+        content += kDownloadFailureKey;
+        content += std::to_string(settings.downloadFailure);
+        content += '\n';
+    }
     try {
         std::error_code ec;
         if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);

@@ -19,6 +19,9 @@ struct LocalSettings {
     /// Simulated download pace in files per second; 0 (or less) means everything is already
     /// downloaded and an open reports a download count of 0.
     double filesPerSecond = 0;
+    /// For tests: a code below 0 makes every download fail, JVStatus reporting that code while
+    /// files are still to come down (so only at a pace above 0); 0, the default, fails none.
+    int downloadFailure = 0;
 
     bool operator==(const LocalSettings&) const = default;
 };
@@ -26,12 +29,14 @@ struct LocalSettings {
 /// AppFolder/JVLINKSETTINGS.txt.
 std::filesystem::path DefaultSettingsFile();
 
-/// Reads the settings file: lines "root=<folder>" and "pace=<files per second>" (UTF-8).
-/// A missing file, unknown lines and values that do not read give the defaults. A file that is
+/// Reads the settings file: lines "root=<folder>", "pace=<files per second>" and
+/// "downloadfail=<code below 0>" (UTF-8). A missing file, unknown lines and values that do not
+/// read give the defaults. A file that is
 /// there but cannot be read (or is a folder) throws std::system_error naming it.
 LocalSettings LoadSettings(const std::filesystem::path& file);
 
-/// Writes the settings file (creating its folder) through a scratch file and a rename.
+/// Writes the settings file (creating its folder) through a scratch file and a rename; the
+/// download failure only when one is set.
 /// False when it cannot be written or when the root holds a line break.
 bool SaveSettings(const std::filesystem::path& file, const LocalSettings& settings);
 

@@ -122,13 +122,14 @@ TEST_F(ProgressWindow, CancelByButtonOrByClosingTheWindow) {
     }
 }
 
-TEST_F(ProgressWindow, NegativeStatusReportsTheFailureAndLeavesTheFlag) {
+// The starter learns of the failure from its flag: it then reads nothing.
+TEST_F(ProgressWindow, NegativeStatusReportsTheFailureAndSetsTheFlag) {
     link.status = -502;
     dialogResult = 0;
     RunDriven([](Window&) { return true; });
 
     EXPECT_THAT(host.Messages(), ElementsAre("ダウンロード失敗。RC=-502"));
-    EXPECT_EQ(dialogResult, 0);
+    EXPECT_EQ(dialogResult, acquisition::kDownloadFailedResult);
     EXPECT_EQ(link.Count("JVStatus"), 1u);  // the poll stopped at the failure
     EXPECT_EQ(link.Count("JVCancel"), 0u);
 }

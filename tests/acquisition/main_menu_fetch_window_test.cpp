@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "acquisition/download_starter.h"
 #include "app/main_menu_window.h"
+#include "common/step_marks.h"
 #include "dataservice/scripted_jvlink.h"
 #include "support/temp_folder.h"
 #include "week_records.h"
@@ -99,6 +101,27 @@ TEST_F(MainMenuFetch, FetchFollowsTheDownloadInTheProgressWindow) {
     EXPECT_EQ(menu->DialogResult, 0);
     EXPECT_EQ(folder.Read("HRTHISWEEKN.dat"), fetchtest::HR("PAYS1"));
     EXPECT_TRUE(menu->RecordedMessages().empty());
+}
+
+// A download the data service reports failed while the progress window follows it: nothing is
+// read, last week's files stay, and ① ends with its failure text, logged and marked.
+TEST_F(MainMenuFetch, AFailedDownloadKeepsLastWeekAndIsTold) {
+    folder.Write("RATHISWEEKN.dat", "last week");
+    link->QueueOpen(0, 3, 3);
+    link->QueueStatus({1, -502});
+    link->QueueRecord(fetchtest::RA("NEVER"));
+    link->QueueEnd();
+
+    Button("Command2")->click();
+
+    EXPECT_THAT(menu->RecordedMessages(), ElementsAre("ダウンロード失敗。RC=-502"));
+    EXPECT_EQ(menu->DialogResult, acquisition::kDownloadFailedResult);
+    EXPECT_EQ(link->Count("JVRead"), 0u);
+    EXPECT_EQ(folder.Read("RATHISWEEKN.dat"), "last week");
+    EXPECT_EQ(Text1(), "今週開催取得に失敗しました。ERRORLOG.txtを確認して下さい。");
+    EXPECT_NE(folder.Read("ERRORLOG.txt").find("[FetchThisWeek] the fetch ended with \"ダウンロード失敗。RC=-502\""),
+              std::string::npos);
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), common::MarkState::Failed);
 }
 
 TEST_F(MainMenuFetch, SettingsButtonOpensTheDataServiceSettingsAndReportsAFailure) {

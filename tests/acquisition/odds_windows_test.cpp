@@ -166,6 +166,33 @@ TEST(WeekOddsWindow, CancelInTheProgressWindowSetsThisWindowsFlag) {
     EXPECT_EQ(Text1(&window), Q("オッズ取得を中止しました。"));
 }
 
+// The real progress window on a download the data service reports failed: the message, this
+// window's flag, no read, the odds file as it was and the failure told in Text1.
+TEST(WeekOddsWindow, AFailedDownloadKeepsTheOddsFilesAndIsTold) {
+    testsupport::TempAppFolder folder;
+    testsupport::RecordingHost host;
+    acquisition::TLMFOTHISWEEKNVK31 window(host);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto scripted = std::make_unique<dataservice::ScriptedJVLink>();
+    dataservice::ScriptedJVLink* link = scripted.get();
+    window.SetJVLink(std::move(scripted));
+    window.show();
+    folder.Write("O6THISWEEKN.dat", "last week\r\n");
+
+    link->QueueOpen(0, 3, 3).QueueRecord(FullOddsRecord(kO6, kRace)).QueueEnd();
+    link->QueueStatus({1, -502});
+    Button(&window, "Command3")->click();
+
+    EXPECT_THAT(host.Messages(), ElementsAre("ダウンロード失敗。RC=-502"));
+    EXPECT_EQ(window.DialogResult, acquisition::kDownloadFailedResult);
+    EXPECT_EQ(link->Count("JVStatus"), 2u);
+    EXPECT_EQ(link->Count("JVRead"), 0u);
+    EXPECT_EQ(folder.Read("O6THISWEEKN.dat"), "last week\r\n");
+    EXPECT_EQ(Text1(&window), Q("3連単オッズ取得に失敗しました。ERRORLOG.txtを確認して下さい。"));
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("[FetchWeekTrifectaOdds] the fetch ended with \"ダウンロード失敗。RC=-502\""));
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::TrifectaFetch), common::MarkState::Failed);
+}
+
 TEST(BreakingOddsWindow, FetchesTheNewestRacesOnItsOwnControl) {
     testsupport::TempAppFolder folder;
     testsupport::RecordingHost host;

@@ -116,9 +116,11 @@ protected:
     int progressRuns = 0;
     std::int16_t flagOnOpening = 55;
     std::int16_t outcome = 0;
+    std::string progressMessage;  // what it shows through the starter's host, as a failed download does
     acquisition::ProgressRunner runner = [this](acquisition::DownloadStarter& s) {
         ++progressRuns;
         flagOnOpening = s.DialogResult;
+        if (!progressMessage.empty()) s.host.messageBox(progressMessage);
         s.DialogResult = outcome;
     };
 };
@@ -323,6 +325,62 @@ TEST_F(WeekOddsFetch, DownloadIsFollowedAndCancelKeepsTheOddsFiles) {
     EXPECT_EQ(folder.Read("O6THISWEEKN.dat"), "trifecta of an earlier fetch\r\n");
     EXPECT_THAT(text1, ElementsAre("オッズ取得完了", "オッズ取得を中止しました。", "3連単オッズ取得を中止しました。"));
     EXPECT_THAT(ScratchFiles(folder), IsEmpty());
+}
+
+// A download the data service reports failed, and a cancel after a failure the fetch logged
+// (JVInit): nothing is read, the odds files stay byte for byte, and the run is told as not clean,
+// in its end text and in its mark.
+TEST_F(WeekOddsFetch, AFailedDownloadOrACancelAfterAFailureKeepsTheOddsFilesAndIsTold) {
+    struct Case {
+        std::string name;
+        bool trifecta;
+        bool initError;
+        std::int16_t flag;        // what the progress window leaves in DialogResult
+        std::string shown;        // what it shows
+        std::string text;         // the end text
+        std::string logged;       // a line ERRORLOG.txt holds
+    };
+    const std::string failedDownload = "ダウンロード失敗。RC=-502";
+    const std::string bothNoted = "（エラーがありました。ERRORLOG.txtを確認して下さい。）";
+    const std::vector<Case> cases = {
+        {"odds, failed download", false, false, acquisition::kDownloadFailedResult, failedDownload, kFailed,
+         "[FetchWeekOdds] the fetch ended with \"" + failedDownload + "\": the odds files were kept"},
+        {"trifecta, failed download", true, false, acquisition::kDownloadFailedResult, failedDownload,
+         kTrifectaFailed, "[FetchWeekTrifectaOdds] the fetch ended with \"" + failedDownload + "\": the odds files were kept"},
+        {"odds, cancel after an init error", false, true, acquisition::kDownloadCancelled, "",
+         "オッズ取得を中止しました。" + bothNoted, "[FetchWeekOdds] JVInit RC=-101"},
+        {"trifecta, cancel after an init error", true, true, acquisition::kDownloadCancelled, "",
+         "3連単オッズ取得を中止しました。" + bothNoted, "[FetchWeekTrifectaOdds] JVInit RC=-101"},
+    };
+    const std::vector<std::string> files = {"O2THISWEEKN.dat", "O4THISWEEKN.dat", "O5THISWEEKN.dat", "O6THISWEEKN.dat"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : files) folder.Write(f, f + " of an earlier fetch\r\n");
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        link.log.clear();
+        host.calls.clear();
+        text1.clear();
+        if (c.initError) link.initResults.push_back(-101);
+        link.QueueOpen(0, 4, 3).QueueRecords({Full(kO2), Full(kO4), Full(kO5), Full(kO6)}).QueueEnd();
+        outcome = c.flag;
+        progressMessage = c.shown;
+
+        const acquisition::WeekOddsSummary summary = c.trifecta ? FetchTrifecta() : FetchOdds();
+
+        EXPECT_EQ(link.Count("JVRead"), 0u);
+        EXPECT_EQ(link.log.back(), "JVClose");
+        for (const std::string& f : files) EXPECT_EQ(folder.Read(f), f + " of an earlier fetch\r\n");
+        EXPECT_THAT(ScratchFiles(folder), IsEmpty());
+        EXPECT_THAT(text1, ElementsAre(c.text));
+        EXPECT_FALSE(summary.end.Clean());
+        EXPECT_NE(folder.Read("ERRORLOG.txt").find(c.logged), std::string::npos) << folder.Read("ERRORLOG.txt");
+        const common::MarkedStep mark = c.trifecta ? common::MarkedStep::TrifectaFetch : common::MarkedStep::OddsFetch;
+        EXPECT_EQ(common::StepMarkState(mark), common::MarkState::Failed);
+        // The next fetch reads as ever.
+        link.QueueOpen(0, 4, 0).QueueRecords({Full(kO2), Full(kO4), Full(kO5), Full(kO6)}).QueueEnd();
+        EXPECT_TRUE(EndsPlain(c.trifecta ? FetchTrifecta() : FetchOdds()));
+        EXPECT_EQ(common::StepMarkState(mark), common::MarkState::None);
+    }
 }
 
 // A data service that never ends is cut off: the loop is bounded, and the stop is logged.

@@ -80,10 +80,12 @@ protected:
     std::int32_t countShown = 0;
     std::int16_t flagOnOpening = 55;
     std::int16_t outcome = 0;
+    std::string progressMessage;  // what it shows through the starter's host, as a failed download does
     acquisition::ProgressRunner runner = [this](acquisition::DownloadStarter& s) {
         ++progressRuns;
         countShown = s.DownloadCount;
         flagOnOpening = s.DialogResult;
+        if (!progressMessage.empty()) s.host.messageBox(progressMessage);
         s.DialogResult = outcome;
     };
 };
@@ -272,6 +274,13 @@ TEST_F(WeeklyFetch, AFetchThatDoesNotEndNormallyKeepsLastWeeksFilesByteForByte) 
              l.QueueRecord(RA("NEVER"));
          },
          -1, "", Outcome::Cancelled},
+        // The data service said the download failed: nothing of it is read.
+        {"failed download",
+         [](auto& l) {
+             l.QueueOpen(0, 12, 12);
+             l.QueueRecord(RA("NEVER"));
+         },
+         acquisition::kDownloadFailedResult, "ダウンロード失敗。RC=-502", Outcome::Failed},
         {"read error at the first read",
          [](auto& l) {
              l.QueueOpen(0, 1, 0);
@@ -307,6 +316,8 @@ TEST_F(WeeklyFetch, AFetchThatDoesNotEndNormallyKeepsLastWeeksFilesByteForByte) 
         std::filesystem::remove(folder / "ERRORLOG.txt");
         WriteLastWeek();
         outcome = c.progressOutcome;
+        const bool downloadFailed = c.progressOutcome == acquisition::kDownloadFailedResult;
+        progressMessage = downloadFailed ? c.message : "";
         c.script(link);
         const common::MarkState markBefore = common::StepMarkState(common::MarkedStep::WeeklyFetch);
 
@@ -324,6 +335,9 @@ TEST_F(WeeklyFetch, AFetchThatDoesNotEndNormallyKeepsLastWeeksFilesByteForByte) 
             // A cancel replaced nothing and logged nothing: the mark stays as it stood.
             EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), markBefore);
         } else {
+            if (downloadFailed) {
+                EXPECT_EQ(link.Count("JVRead"), 0u);
+            }
             // A run that logged a failure leaves the mark saying so, though the week files are
             // last week's whole: ② and the start-up name it until a fetch ends clean.
             EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), common::MarkState::Failed);
@@ -342,6 +356,24 @@ TEST_F(WeeklyFetch, AFetchThatDoesNotEndNormallyKeepsLastWeeksFilesByteForByte) 
     EXPECT_EQ(Fetch(), Outcome::Done);
     EXPECT_EQ(host.Status(StatusBox::Text1), kEndText);
     EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), common::MarkState::None);
+}
+
+// A cancel after a failure the fetch logged (JVInit) changes no file, but the run is not clean:
+// its end text says both, and its mark says what the log says.
+TEST_F(WeeklyFetch, ACancelAfterALoggedFailureSaysBoth) {
+    WriteLastWeek();
+    link.initResults.push_back(-101);
+    link.QueueOpen(0, 12, 12);
+    link.QueueRecord(RA("NEVER"));
+    outcome = acquisition::kDownloadCancelled;
+
+    EXPECT_EQ(Fetch(), acquisition::WeeklyFetchOutcome::Cancelled);
+
+    ExpectLastWeekKept();
+    EXPECT_EQ(link.Count("JVRead"), 0u);
+    EXPECT_THAT(MessageLog(), ElementsAre("JVInitエラー。RC=-101"));
+    EXPECT_EQ(host.Status(StatusBox::Text1), kCancelledText + "（エラーがありました。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(common::StepMarkState(common::MarkedStep::WeeklyFetch), common::MarkState::Failed);
 }
 
 TEST_F(WeeklyFetch, InitErrorIsReportedAndTheFetchGoesOn) {

@@ -362,6 +362,37 @@ TEST_F(LocalJVLinkTest, SimulatedDownloadAdvancesWithTheClockAndCancelStopsIt) {
     link->JVClose();
 }
 
+// A download set to fail in the settings file reports its code at once, however the clock moves,
+// and brings nothing down: the next open has every file to download again.
+TEST_F(LocalJVLinkTest, ADownloadSetToFailReportsItsCodeAndBringsNothingDown) {
+    for (const char* name : {"1", "2", "3"}) Put(std::string("stored/RACE/") + name, kA1);
+    auto link = Make(2.0);
+    app.Write("cfg/settings", "root=" + root.string() + "\npace=2\ndownloadfail=-502\n");
+    ASSERT_EQ(link->JVInit("SA583920/SD271539/TALMOR7/ver.2020.7.21"), 0);
+
+    OpenCounts counts;
+    ASSERT_EQ(link->JVOpen("RACE", "00000000000000", 2, counts), 0);
+    EXPECT_EQ(counts.downloadCount, 3);
+    EXPECT_EQ(link->JVStatus(), -502);
+    now += 10s;
+    EXPECT_EQ(link->JVStatus(), -502);
+    link->JVClose();
+    ASSERT_EQ(link->JVOpen("RACE", "00000000000000", 2, counts), 0);
+    EXPECT_EQ(counts.downloadCount, 3);
+    EXPECT_EQ(link->JVStatus(), -502);
+    EXPECT_EQ(link->JVCancel(), 0);
+
+    // Without it the same download runs as ever.
+    app.Write("cfg/settings", "root=" + root.string() + "\npace=2\n");
+    ASSERT_EQ(link->JVInit("SA583920/SD271539/TALMOR7/ver.2020.7.21"), 0);
+    ASSERT_EQ(link->JVOpen("RACE", "00000000000000", 2, counts), 0);
+    EXPECT_EQ(counts.downloadCount, 3);
+    EXPECT_EQ(link->JVStatus(), 0);
+    now += 1100ms;
+    EXPECT_EQ(link->JVStatus(), 2);
+    link->JVClose();
+}
+
 TEST_F(LocalJVLinkTest, ReadingAFileWaitsForItsDownload) {
     for (const char* name : {"1", "2", "3"}) Put(std::string("stored/RACE/") + name, kA1);
     auto link = Make(0.001);

@@ -20,6 +20,10 @@ TEST(LocalSettings, SavedFileReadsBackAndHasItsSimpleForm) {
     ASSERT_TRUE(SaveSettings(file, {"/data/jv 週", 2.5}));
     EXPECT_EQ(app.Read("cfg/deep/settings"), "root=/data/jv 週\npace=2.5\n");
     EXPECT_EQ(LoadSettings(file), (LocalSettings{"/data/jv 週", 2.5}));
+    // A download failure set for a test is kept; none writes no line.
+    ASSERT_TRUE(SaveSettings(file, {"/a", 1000, -502}));
+    EXPECT_EQ(app.Read("cfg/deep/settings"), "root=/a\npace=1000\ndownloadfail=-502\n");
+    EXPECT_EQ(LoadSettings(file), (LocalSettings{"/a", 1000, -502}));
 }
 
 TEST(LocalSettings, LoadingIsLenient) {
@@ -35,6 +39,12 @@ TEST(LocalSettings, LoadingIsLenient) {
         {"pace=-3\n", {"", 0}},
         {"pace=3x\n", {"", 0}},
         {"root=/a\nroot=/b\n", {"/b", 0}},
+        {"pace=4\ndownloadfail=-502\n", {"", 4, -502}},
+        // Only a code below 0 is a failure.
+        {"downloadfail=0\n", {"", 0, 0}},
+        {"downloadfail=3\n", {"", 0, 0}},
+        {"downloadfail=-5x\n", {"", 0, 0}},
+        {"downloadfail=\n", {"", 0, 0}},
     };
     for (const Case& c : cases) {
         app.Write("settings", c.content);

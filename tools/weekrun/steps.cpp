@@ -32,7 +32,7 @@ namespace weekrun {
 namespace {
 
 // Follows a download the way the progress window does, without a window: polls the status until
-// it reaches the download count; a negative status is reported and the reads go on.
+// it reaches the download count; a negative status is reported and ends the fetch as a failure.
 void FollowDownload(acquisition::DownloadStarter& starter) {
     using namespace std::chrono;
     auto lastProgress = steady_clock::now();
@@ -41,6 +41,7 @@ void FollowDownload(acquisition::DownloadStarter& starter) {
         const int status = starter.JVLink1.JVStatus();
         if (status < 0) {
             starter.host.messageBox(std::string(acquisition::kDownloadFailed) + std::to_string(status));
+            starter.DialogResult = acquisition::kDownloadFailedResult;
             return;
         }
         if (status >= starter.DownloadCount) {
