@@ -284,6 +284,23 @@ TEST_F(BreakingOdds, SkipsWinPlaceAndWideOddsAndReportsInitFailuresPerRace) {
         EXPECT_EQ(folder.Read(name), "") << name;
 }
 
+// Fetches through the folder-backed stand-in, its settings in the folder's jvlink.settings; the
+// end texts in `texts`.
+struct StandInFetch {
+    explicit StandInFetch(const testsupport::TempAppFolder& folder) : link(SettingsIn(folder)) {}
+    static dataservice::LocalJVLink::Config SettingsIn(const testsupport::TempAppFolder& folder) {
+        dataservice::LocalJVLink::Config config;
+        config.settingsFile = folder / "jvlink.settings";
+        return config;
+    }
+    acquisition::BreakingOddsSummary operator()() {
+        return acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { texts.emplace_back(t); });
+    }
+    dataservice::LocalJVLink link;
+    testsupport::RecordingHost host;
+    std::vector<std::string> texts;
+};
+
 // Through the folder-backed stand-in: one file of breaking odds per race; a race without one
 // brings nothing; the last fetch's odds only.
 TEST(BreakingOddsThroughTheStandIn, FetchesEachRacesOdds) {
@@ -319,14 +336,8 @@ TEST(BreakingOddsThroughTheStandIn, OverAMistypedDataFolderTheLastFetchStands) {
     folder.Write("jvdata/realtime/0B30/" + r2, Full(kO2, r2) + Full(kO4, r2) + Full(kO5, r2) + Full(kO6, r2));
     folder.Write("jvdata/realtime/0B30/" + r1, Full(kO2, r1) + Full(kO6, r1));
 
-    dataservice::LocalJVLink::Config config;
-    config.settingsFile = folder / "jvlink.settings";
-    dataservice::LocalJVLink link(std::move(config));
-    testsupport::RecordingHost host;
-    std::vector<std::string> texts;
-    const auto fetch = [&] {
-        return acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { texts.emplace_back(t); });
-    };
+    StandInFetch fetch(folder);
+    const std::vector<std::string>& texts = fetch.texts;
     const auto files = [&] {
         std::vector<std::string> bytes;
         for (const std::string& name : kBreakingFiles) bytes.push_back(folder.Read(name));
@@ -376,14 +387,8 @@ TEST(BreakingOddsThroughTheStandIn, RecordsTheServicePassesOverAreFailuresOfTheF
     const std::string whole = Full(kO2, r2) + Full(kO6, r2);
     folder.Write("jvdata/realtime/0B30/" + r2, whole.substr(0, whole.size() - 100));
 
-    dataservice::LocalJVLink::Config config;
-    config.settingsFile = folder / "jvlink.settings";
-    dataservice::LocalJVLink link(std::move(config));
-    testsupport::RecordingHost host;
-    std::vector<std::string> texts;
-    const auto fetch = [&] {
-        return acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { texts.emplace_back(t); });
-    };
+    StandInFetch fetch(folder);
+    const std::vector<std::string>& texts = fetch.texts;
     const acquisition::BreakingOddsSummary cut = fetch();
     EXPECT_FALSE(cut.end.Clean());
     EXPECT_EQ(cut.recordsPassedOver, 1);

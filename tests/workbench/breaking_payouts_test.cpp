@@ -279,6 +279,14 @@ protected:
         for (const std::string& id : raceIds) ra += batchtest::RaRecord(batchtest::RaceOf(id));
         folder.Write(std::string(name), ra);
     }
+    // This week's one race in both race files, and its runner file as the batch wrote it.
+    std::string OneRaceAndItsRunnerFile() {
+        WeekOf({std::string(kRaceId)}, "RATHISWEEKN.dat");
+        WeekOf({std::string(kRaceId)}, "RATHISWEEKNNEW.dat");
+        const std::string runner = RunnerBytes('a');
+        folder.Write("RACE/" + std::string(kKey) + ".dat", runner);
+        return runner;
+    }
     testsupport::TempAppFolder folder;  // first: it sets AppFolder
     testsupport::RecordingHost host;
     dataservice::ScriptedJVLink link;
@@ -587,9 +595,6 @@ TEST_F(BreakingFetch, ARecordTheDataServicePassesOverIsCounted) {
 // over what the batch wrote); the end text says that nothing came, the log says what was kept, and
 // the mark says that the run ended with failures.
 TEST_F(BreakingFetch, ALoadThatGetsNothingChangesNothingAndSaysSo) {
-    WeekOf({std::string(kRaceId)}, "RATHISWEEKN.dat");
-    WeekOf({std::string(kRaceId)}, "RATHISWEEKNNEW.dat");
-    const std::string runner = RunnerBytes('a');
     const std::map<std::string, std::string> breaking = {
         {"O1RIALTIME.dat", O1(kRaceId, {"01009905"})},
         {"SERIALTIME.dat", Se(kRaceId, "01", "02", "1351", "0250", "03", "355")},
@@ -612,7 +617,7 @@ TEST_F(BreakingFetch, ALoadThatGetsNothingChangesNothingAndSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder / "ERRORLOG.txt");
-        folder.Write("RACE/" + std::string(kKey) + ".dat", runner);
+        const std::string runner = OneRaceAndItsRunnerFile();
         for (const auto& [name, bytes] : breaking) folder.Write(name, bytes);
         folder.Write("JVLINKSETTINGS.txt", "root=" + (folder / "jvdta").string() + "\n");
         folder.Write("jvdata/realtime/0B30/" + std::string(kRaceId), line);
@@ -645,10 +650,7 @@ TEST_F(BreakingFetch, ALoadThatGetsNothingChangesNothingAndSaysSo) {
 // in their file and are not merged again over the results' popularity and odds, and the run says
 // that nothing came for the odds.
 TEST_F(BreakingFetch, ResultsWithoutWinOddsAreMergedWithoutTheLastLoadsOdds) {
-    WeekOf({std::string(kRaceId)}, "RATHISWEEKN.dat");
-    WeekOf({std::string(kRaceId)}, "RATHISWEEKNNEW.dat");
-    const std::string runner = RunnerBytes('a');
-    folder.Write("RACE/" + std::string(kKey) + ".dat", runner);
+    const std::string runner = OneRaceAndItsRunnerFile();
     const std::string last = O1(kRaceId, {"01009905"});
     folder.Write("O1RIALTIME.dat", last);
     const std::string se = Se(kRaceId, "01", "02", "1351", "0250", "03", "355");
