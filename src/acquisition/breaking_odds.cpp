@@ -47,14 +47,13 @@ private:
     std::optional<OddsLineWriter> writer_;
 };
 
-// One race: a breaking connection and its few reads.
-void FetchRace(dataservice::JVLink& link, common::Host& host, const std::string& raceId, BreakingOddsFiles& files) {
+// One race: a breaking connection and its few reads. False when its open failed (logged).
+bool FetchRace(dataservice::JVLink& link, common::Host& host, const std::string& raceId, BreakingOddsFiles& files) {
     const int rc = link.JVInit(kBreakingOddsSid);
     if (rc != dataservice::kRcOk) TellJVInitError(host, kStep, rc, "the odds of " + raceId);
     CloseOnExit close(link);
     const BreakingOpen open = OpenBreaking(link, kBreakingOddsDataSpec, raceId, kStep);
-    if (open == BreakingOpen::Failed) throw std::runtime_error("odds of " + raceId + " not fetched");
-    if (open == BreakingOpen::NothingStored) return;
+    if (open != BreakingOpen::Reads) return open == BreakingOpen::NothingStored;
     std::string buff(static_cast<std::size_t>(kReadBufferSize), '\0');
     int size = kReadBufferSize;
     std::string fileName;
@@ -67,6 +66,7 @@ void FetchRace(dataservice::JVLink& link, common::Host& host, const std::string&
         if (code <= 0) break;
         files.Append(std::string_view(buff).substr(0, std::min<std::size_t>(code, buff.size())));
     }
+    return true;
 }
 
 }  // namespace
@@ -107,8 +107,10 @@ BreakingOddsSummary FetchBreakingOdds(dataservice::JVLink& link, common::Host& h
     });
     if (!read) ++summary.failures;
     BreakingOddsFiles files;
-    for (const std::string& raceId : races)
-        if (!common::PassOver(kStep, [&] { FetchRace(link, host, raceId, files); })) ++summary.failures;
+    for (const std::string& raceId : races) {
+        bool opened = false;
+        if (!common::PassOver(kStep, [&] { opened = FetchRace(link, host, raceId, files); }) || !opened) ++summary.failures;
+    }
     summary.failures += files.Close();
     if (read && races.empty()) {
         // Without a race (structure building has not run) nothing was asked for: the end text says
