@@ -1,9 +1,12 @@
 #include "acquisition/breaking_odds.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "acquisition/breaking_results.h"
 #include "acquisition/odds_line_file.h"
 #include "acquisition/recent_races.h"
 #include "acquisition/fetch_messages.h"
@@ -19,12 +22,38 @@ namespace {
 
 constexpr std::string_view kStep = "FetchBreakingOdds";
 
-// One race: a breaking connection and its few reads.
-void FetchRace(dataservice::JVLink& link, common::Host& host, const std::string& raceId,
-               OddsLineWriter& writer) {
+// The kinds kept, in the order their files are started.
+const std::vector<OddsKind> kBreakingKinds = {OddsKind::O6, OddsKind::O5, OddsKind::O4, OddsKind::O2};
+
+// The four files of one fetch, started at the first record of a kind they keep: a fetch the data
+// service serves nothing leaves the last fetch's files as they were.
+class BreakingOddsFiles {
+public:
+    void Append(std::string_view record) {
+        const auto kind = OddsKindOf(record);
+        if (!kind || std::ranges::find(kBreakingKinds, *kind) == kBreakingKinds.end()) return;
+        if (!writer_) writer_.emplace(OddsStem::Realtime, kBreakingKinds, std::string(kStep));
+        writer_->Append(record);
+    }
+    bool AnyRecord() const { return writer_.has_value(); }
+    /// Puts the files in place; returns the files that could not be (each logged).
+    int Close() {
+        if (!writer_) return 0;
+        writer_->Close();
+        return writer_->Failures();
+    }
+
+private:
+    std::optional<OddsLineWriter> writer_;
+};
+
+// One race: a breaking connection and its few reads. False when its open failed (logged).
+bool FetchRace(dataservice::JVLink& link, common::Host& host, const std::string& raceId, BreakingOddsFiles& files) {
     const int rc = link.JVInit(kBreakingOddsSid);
     if (rc != dataservice::kRcOk) TellJVInitError(host, kStep, rc, "the odds of " + raceId);
-    link.JVRTOpen(kBreakingOddsDataSpec, raceId);
+    CloseOnExit close(link);
+    const BreakingOpen open = OpenBreaking(link, kBreakingOddsDataSpec, raceId, kStep);
+    if (open != BreakingOpen::Reads) return open == BreakingOpen::NothingStored;
     std::string buff(static_cast<std::size_t>(kReadBufferSize), '\0');
     int size = kReadBufferSize;
     std::string fileName;
@@ -35,9 +64,9 @@ void FetchRace(dataservice::JVLink& link, common::Host& host, const std::string&
         // may be missing.
         if (code < dataservice::kRcNextFile) throw std::runtime_error("odds of " + raceId + ": RC=" + std::to_string(code));
         if (code <= 0) break;
-        writer.Append(std::string_view(buff).substr(0, std::min<std::size_t>(code, buff.size())));
+        files.Append(std::string_view(buff).substr(0, std::min<std::size_t>(code, buff.size())));
     }
-    link.JVClose();
+    return true;
 }
 
 }  // namespace
@@ -45,6 +74,8 @@ void FetchRace(dataservice::JVLink& link, common::Host& host, const std::string&
 std::string BreakingOddsEndText(const BreakingOddsSummary& summary) {
     std::vector<std::string> parts;
     if (summary.noInput) parts.emplace_back(common::kNoInputPart);
+    if (summary.nothingServed) parts.emplace_back(kNothingServedPart);
+    if (summary.outputsKept > 0) parts.push_back(common::KeptOutputsPart(summary.outputsKept));
     if (summary.recordsPassedOver > 0) parts.push_back(records::DamagedRecordsPart(summary.recordsPassedOver));
     if (summary.failures > 0) parts.push_back("処理できなかった手順 " + std::to_string(summary.failures) + " 件");
     return summary.end.Text(kBreakingOddsDone, parts);
@@ -70,24 +101,32 @@ BreakingOddsSummary FetchBreakingOdds(dataservice::JVLink& link, common::Host& h
         return summary;
     }
     const dataservice::ServicePassedOver servicePassedOver(link);
-    {
-        OddsLineWriter writer(OddsStem::Realtime, {OddsKind::O6, OddsKind::O5, OddsKind::O4, OddsKind::O2},
-                              std::string(kStep));
-        std::vector<std::string> races;
-        const bool read = common::PassOver(kStep, [&] {
-            races = RecentRaceWindow(common::AppPath(records::kRaThisWeekNew), kStep, &summary.recordsPassedOver);
-        });
-        if (!read) ++summary.failures;
-        for (const std::string& raceId : races)
-            if (!common::PassOver(kStep, [&] { FetchRace(link, host, raceId, writer); })) ++summary.failures;
-        writer.Close();
-        summary.failures += writer.Failures();
-        // Without a race (structure building has not run) nothing was asked for: the end text says so.
-        if (read && races.empty()) {
-            common::InputCheck inputs(kStep, common::InputCheck::Need::Every);
-            inputs.Note(common::AppPath(records::kRaThisWeekNew), false);
-            summary.noInput = inputs.Report() == common::kNoInputPart;
-        }
+    std::vector<std::string> races;
+    const bool read = common::PassOver(kStep, [&] {
+        races = RecentRaceWindow(common::AppPath(records::kRaThisWeekNew), kStep, &summary.recordsPassedOver);
+    });
+    if (!read) ++summary.failures;
+    BreakingOddsFiles files;
+    for (const std::string& raceId : races) {
+        bool opened = false;
+        if (!common::PassOver(kStep, [&] { opened = FetchRace(link, host, raceId, files); }) || !opened) ++summary.failures;
+    }
+    summary.failures += files.Close();
+    if (read && races.empty()) {
+        // Without a race (structure building has not run) nothing was asked for: the end text says
+        // so, and the last fetch's files stay.
+        common::InputCheck inputs(kStep, common::InputCheck::Need::Every);
+        inputs.Note(common::AppPath(records::kRaThisWeekNew), false);
+        summary.noInput = inputs.Report() == common::kNoInputPart;
+        for (OddsKind kind : kBreakingKinds)
+            if (common::KeepOutput(kStep, OddsLineFilePath(kind, OddsStem::Realtime), common::AppPath(records::kRaThisWeekNew)))
+                ++summary.outputsKept;
+    } else if (!races.empty() && !files.AnyRecord()) {
+        // The service served no odds of any race (its data folder mistyped, or nothing published
+        // yet): the last fetch's odds are still the newest there are.
+        summary.nothingServed = true;
+        common::LogError(kStep, "no breaking odds came for any of the " + std::to_string(races.size()) +
+                                    " races asked for: the breaking odds files were left as they were");
     }
     if (const std::int64_t served = servicePassedOver.Count(); served > 0) {
         common::LogError(kStep, std::to_string(served) +

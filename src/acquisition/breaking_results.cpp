@@ -142,18 +142,6 @@ private:
     Tail raTail_ = Tail::Unchecked, seTail_ = Tail::Unchecked, hrTail_ = Tail::Unchecked;
 };
 
-// Closes the breaking open on every way out of a date's fetch.
-class CloseOnExit {
-public:
-    explicit CloseOnExit(dataservice::JVLink& link) : link_(link) {}
-    ~CloseOnExit() { link_.JVClose(); }
-    CloseOnExit(const CloseOnExit&) = delete;
-    CloseOnExit& operator=(const CloseOnExit&) = delete;
-
-private:
-    dataservice::JVLink& link_;
-};
-
 // The reads of one open, to 0 or -203. False when they ended otherwise (logged).
 bool ReadDate(dataservice::JVLink& link, const std::string& date, BreakingFiles& files, std::string_view step) {
     std::string buff(static_cast<std::size_t>(kReadBufferSize), '\0');
@@ -194,23 +182,30 @@ bool FetchDate(dataservice::JVLink& link, common::Host& host, const std::string&
     const int init = link.JVInit(kBreakingResultsSid);
     if (init != dataservice::kRcOk) TellJVInitError(host, step, init, std::string(kBreakingResultsDataSpec) + " " + date);
     CloseOnExit close(link);
-    const int open = link.JVRTOpen(kBreakingResultsDataSpec, date);
     bool ok = true;
-    if (open == dataservice::kRcNoData) {
-        // Nothing was published for this date: no reads.
-    } else if (open < 0) {
-        common::LogError(step, "JVRTOpen " + std::string(kBreakingResultsDataSpec) + " " + date +
-                                    " RC=" + std::to_string(open));
-        ok = false;
-    } else {
-        files.Begin(std::string(kBreakingResultsDataSpec) + " " + date);
-        ok = ReadDate(link, date, files, step);
+    switch (OpenBreaking(link, kBreakingResultsDataSpec, date, step)) {
+        case BreakingOpen::NothingStored: break;  // nothing was published for this date: no reads
+        case BreakingOpen::Failed: ok = false; break;
+        case BreakingOpen::Reads:
+            files.Begin(std::string(kBreakingResultsDataSpec) + " " + date);
+            ok = ReadDate(link, date, files, step);
+            break;
     }
     if (files.TakeLost() > 0) ok = false;
     return ok;
 }
 
 }  // namespace
+
+BreakingOpen OpenBreaking(dataservice::JVLink& link, std::string_view dataspec, std::string_view key,
+                          std::string_view step) {
+    const int rc = link.JVRTOpen(dataspec, key);
+    if (rc >= 0) return BreakingOpen::Reads;
+    if (rc == dataservice::kRcNoData) return BreakingOpen::NothingStored;
+    common::LogError(step, "JVRTOpen " + std::string(dataspec) + " " + std::string(key) + " RC=" + std::to_string(rc) +
+                               ": its reads were not made");
+    return BreakingOpen::Failed;
+}
 
 BreakingResultCounts FetchBreakingResultDates(dataservice::JVLink& link, common::Host& host,
                                               const std::vector<std::string>& dates, std::string_view step) {

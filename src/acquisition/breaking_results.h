@@ -30,9 +30,35 @@ struct BreakingResultCounts {
     std::int64_t passedOver = 0;    // delivered RA, SE and HR records that were not whole (each logged)
 };
 
+/// How a breaking open (JVRTOpen) ended.
+enum class BreakingOpen {
+    Reads,          ///< the key's breaking records follow
+    NothingStored,  ///< kRcNoData: the data service holds no news for the key
+    Failed,         ///< any other negative result: a failure of the data service (logged)
+};
+
+/// JVRTOpen of `dataspec` with `key`. Only an open that returned 0 or more has reads to make: a
+/// race or date the service holds no news for is no failure, any other negative result is logged
+/// under `step` with the result.
+BreakingOpen OpenBreaking(dataservice::JVLink& link, std::string_view dataspec, std::string_view key,
+                          std::string_view step);
+
+/// Closes a breaking open on every way out of its connection, so that the next connection does not
+/// find it still open.
+class CloseOnExit {
+public:
+    explicit CloseOnExit(dataservice::JVLink& link) : link_(link) {}
+    ~CloseOnExit() { link_.JVClose(); }
+    CloseOnExit(const CloseOnExit&) = delete;
+    CloseOnExit& operator=(const CloseOnExit&) = delete;
+
+private:
+    dataservice::JVLink& link_;
+};
+
 /// Per date, in the order given: JVInit (a result other than 0: "JVInitエラー。RC=" and the
-/// result; goes on), JVRTOpen "0B12" with the date (a negative result: no reads; other than -1 it
-/// is logged), reads until 0 or -203, JVClose. Every read that returns a positive length has
+/// result; goes on), OpenBreaking "0B12" with the date (reads only when it has them), reads until
+/// 0 or -203, JVClose. Every read that returns a positive length has
 /// exactly those bytes decoded and packed; RA, SE and HR go to their breaking file at record
 /// count + 1 (one that is not whole, records::CheckRecord, is passed over and logged), other kinds
 /// are skipped. -1 and every other code read on (a breaking open has no

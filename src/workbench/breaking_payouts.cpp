@@ -39,7 +39,12 @@ void FetchWinOddsOfRace(dataservice::JVLink& link, common::Host& host, const std
     ++s.connections;
     const int init = link.JVInit(acquisition::kBreakingResultsSid);
     if (init != dataservice::kRcOk) acquisition::TellJVInitError(host, kBreakingPayoutsStep, init, "the odds of " + raceId);
-    link.JVRTOpen(acquisition::kBreakingOddsDataSpec, raceId);
+    const acquisition::CloseOnExit close(link);
+    switch (acquisition::OpenBreaking(link, acquisition::kBreakingOddsDataSpec, raceId, kBreakingPayoutsStep)) {
+        case acquisition::BreakingOpen::Reads: break;
+        case acquisition::BreakingOpen::NothingStored: return;
+        case acquisition::BreakingOpen::Failed: ++s.failures; return;
+    }
     std::string buff(static_cast<std::size_t>(acquisition::kReadBufferSize), '\0');
     int size = acquisition::kReadBufferSize;
     std::string fileName;
@@ -62,7 +67,6 @@ void FetchWinOddsOfRace(dataservice::JVLink& link, common::Host& host, const std
         acquisition::AppendOddsLine(lines, record);
         ++s.linesKept;
     }
-    link.JVClose();
 }
 
 // One field copied into element 0 of a runner record.
@@ -159,6 +163,16 @@ WinOddsFetchSummary FetchBreakingWinOdds(dataservice::JVLink& link, common::Host
             for (const std::string& raceId : races) FetchWinOddsOfRace(link, host, raceId, lines, s);
         }))
         ++s.failures;
+    if (s.linesKept == 0) {
+        // Nothing came (the service's data folder mistyped, or nothing published yet): the last
+        // fetch's lines are still the newest there are.
+        if (s.connections > 0) {
+            s.nothingServed = true;
+            common::LogError(kBreakingPayoutsStep, "no breaking win odds came for any of the " + std::to_string(s.connections) +
+                                                       " races asked for: " + std::string(kO1Realtime) + " left as it was");
+        }
+        return s;
+    }
     if (common::PassOver(kBreakingPayoutsStep, [&] { common::WriteFileAtomically(common::AppPath(kO1Realtime), lines); }))
         s.written = true;
     else
@@ -212,8 +226,17 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
     else if (common::KeepOutput(kBreakingPayoutsStep, common::AppPath(kO1Realtime), common::AppPath(records::kRaThisWeek)))
         s.outputsKept = 1;
     s.results = FetchBreakingResults(link, host);
-    // Odds lines that this fetch could not write are last time's: they are not merged again.
-    s.merge = MergeBreakingIntoRaceFiles(!arrivalsHeld || s.odds.written);
+    const acquisition::BreakingResultCounts& fetched = s.results.counts;
+    if (s.odds.linesKept + fetched.raAppended + fetched.seAppended + fetched.hrAppended == 0) {
+        // Nothing new to merge: the runner files keep what the last merge wrote into them, rather
+        // than what is left of it in files this run did not change.
+        common::LogError(kBreakingPayoutsStep, "no breaking record was fetched: " + std::string(records::kSeRealtime) + " and " +
+                                                   std::string(kO1Realtime) + " not merged again, the runner files left as they were");
+    } else {
+        // Odds lines that this fetch could not write, or that it kept as none came, are last
+        // time's: they are not merged again.
+        s.merge = MergeBreakingIntoRaceFiles(!arrivalsHeld || s.odds.written);
+    }
     s.servicePassedOver = servicePassedOver.Count();
     s.end = run.Finish();
     return s;
@@ -221,6 +244,7 @@ BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::H
 
 std::string BreakingPayoutsEndText(const BreakingPayoutsSummary& s) {
     std::vector<std::string> parts;
+    if (s.odds.nothingServed) parts.emplace_back(acquisition::kNothingServedPart);
     if (s.outputsKept > 0) parts.push_back(common::KeptOutputsPart(s.outputsKept));
     if (s.DamagedRecords() > 0) parts.push_back(records::DamagedRecordsPart(s.DamagedRecords()));
     const std::string runFirst = s.inputsMissing ? common::RunFirstPart(common::MarkedStep::BreakingPayouts) : "";

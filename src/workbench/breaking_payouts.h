@@ -46,16 +46,19 @@ struct WinOddsFetchSummary {
     std::int64_t failures = 0;     // logged
     std::int64_t recordsPassedOver = 0;  // damaged records of RATHISWEEKN.dat (logged)
     bool written = false;          // O1RIALTIME.dat replaced with this fetch's lines
+    bool nothingServed = false;    // races were asked for and no O1 line came: O1RIALTIME.dat kept (logged)
 };
 
 /// For each race of the RecentRaceWindow of RATHISWEEKN.dat (the
 /// order of arrival), newest first: JVInit (a result other than 0: "JVInitエラー。RC=" and the
 /// result, once per connection; goes on), JVRTOpen "0B30" with the RaceId, at most six reads,
-/// JVClose. -1 ends a race's reads; 0 and other codes count toward the six. An O1 record is kept
-/// only from a read that returned a positive length, and only the bytes that read delivered (with
-/// CR LF added when it lacks one). O1RIALTIME.dat is then replaced with the lines kept, through a
-/// scratch file. A failure (a file that cannot be read or written) is logged and the rest of the
-/// fetch is abandoned.
+/// JVClose. A race the service holds no news for has no reads, nor has one whose open failed
+/// (logged, acquisition::OpenBreaking). -1 ends a race's reads; 0 and other codes count toward the
+/// six. An O1 record is kept only from a read that returned a positive length, and only the bytes
+/// that read delivered (with CR LF added when it lacks one). O1RIALTIME.dat is then replaced with
+/// the lines kept, through a scratch file; when none came it stays as the last fetch left it, and
+/// that is logged when races were asked for. A failure (a file that cannot be read or written) is
+/// logged and the rest of the fetch is abandoned.
 WinOddsFetchSummary FetchBreakingWinOdds(dataservice::JVLink& link, common::Host& host);
 
 struct ResultsFetchSummary {
@@ -92,7 +95,9 @@ std::string BreakingPayoutsEndText(const BreakingPayoutsSummary& summary);
 /// The breaking-payouts window's load: FetchBreakingWinOdds, FetchBreakingResults, then the
 /// runner merge and the odds merge. Each step goes on after the failures of the one before.
 /// When RATHISWEEKN.dat holds no race the win odds are not fetched, and O1RIALTIME.dat stays as
-/// it was. BREAKINGPAYOUTS.mark stands from the start of the run to its end, and stays, saying so,
+/// it was. A run that fetched no record at all merges nothing (logged): the breaking files and the
+/// runner files stay as they were. Odds lines kept from an earlier run are merged only when
+/// RATHISWEEKN.dat held no race. BREAKINGPAYOUTS.mark stands from the start of the run to its end, and stays, saying so,
 /// when the run logged a failure.
 BreakingPayoutsSummary MergeBreakingResults(dataservice::JVLink& link, common::Host& host);
 

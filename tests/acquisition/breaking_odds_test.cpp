@@ -1,6 +1,7 @@
 #include "acquisition/breaking_odds.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ TEST_F(BreakingOdds, FortyRacesNewestFirstEachOnItsOwnConnection) {
     EXPECT_EQ(Pumps(), 1);
 }
 
-TEST_F(BreakingOdds, EmptyOrMissingRaceFileFetchesNothingAndEmptiesTheFiles) {
+TEST_F(BreakingOdds, EmptyOrMissingRaceFileFetchesNothingAndKeepsTheFiles) {
     for (bool present : {false, true}) {
         SCOPED_TRACE(present);
         link.log.clear();
@@ -125,17 +126,99 @@ TEST_F(BreakingOdds, EmptyOrMissingRaceFileFetchesNothingAndEmptiesTheFiles) {
         for (const std::string& name : kBreakingFiles) folder.Write(name, "odds of an earlier fetch\r\n");
         Fetch();
         EXPECT_THAT(link.log, IsEmpty());
-        for (const std::string& name : kBreakingFiles) {
-            EXPECT_TRUE(folder.Exists(name)) << name;
-            EXPECT_EQ(folder.Read(name), "") << name;
-        }
+        for (const std::string& name : kBreakingFiles) EXPECT_EQ(folder.Read(name), "odds of an earlier fetch\r\n") << name;
         EXPECT_EQ(folder.Exists("RATHISWEEKNNEW.dat"), present);
-        // No race was asked for: the end text and the error log say why.
+        // No race was asked for: the end text and the error log say why, and what was kept.
         EXPECT_THAT(text1, ElementsAre("速報オッズ取得を開始します。。。。。。",
-                                       "速報オッズ取得完了（入力ファイルがありません。ERRORLOG.txtを確認して下さい。）"));
-        EXPECT_THAT(folder.Read("ERRORLOG.txt"),
-                    HasSubstr(present ? "RATHISWEEKNNEW.dat holds nothing to work on" : "RATHISWEEKNNEW.dat is missing"));
+                                       "速報オッズ取得完了（入力ファイルがありません、前回のまま残した出力 4 件。ERRORLOG.txtを確認して下さい。）"));
+        const std::string log = folder.Read("ERRORLOG.txt");
+        EXPECT_THAT(log, HasSubstr(present ? "RATHISWEEKNNEW.dat holds nothing to work on" : "RATHISWEEKNNEW.dat is missing"));
+        EXPECT_THAT(log, HasSubstr("O6RIALTIME.dat left as it was: RATHISWEEKNNEW.dat holds nothing"));
+        EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::Failed);
     }
+}
+
+// Races asked for, and no odds record of the four kinds came (nothing stored for them, reads that
+// end at once, only win and wide odds, opens the service failed): the files of the last fetch stay
+// byte for byte, and the run says so in its end text, in the log and in its mark. A failed open is
+// logged with its result, and its race is not read.
+TEST_F(BreakingOdds, AFetchThatGetsNoOddsKeepsTheLastFetchAndSaysSo) {
+    folder.Write("RATHISWEEKNNEW.dat", SortedRaceFile(3));
+    const std::string noData = "速報オッズ取得完了（該当するデータがありません。ERRORLOG.txtを確認して下さい。）";
+    struct Case {
+        const char* name;
+        std::vector<int> opens;
+        std::vector<dataservice::ScriptedJVLink::ReadStep> reads;
+        std::size_t readsMade;
+        std::string endText;
+        std::string logged;
+    };
+    const std::string o2 = Full(kO2, NthRace(3));
+    const dataservice::ScriptedJVLink::ReadStep record{static_cast<int>(o2.size()), o2, ""}, minusOne{-1, "", ""};
+    const std::string o1 = Full(kO1, NthRace(3)), o3 = Full(kO3, NthRace(3));
+    const std::vector<Case> cases = {
+        {"nothing stored for any race", {-1, -1, -1}, {record}, 0, noData, ""},
+        {"every race's reads end at once", {}, {minusOne, minusOne, minusOne}, 3, noData, ""},
+        {"only win and wide odds",
+         {},
+         {{static_cast<int>(o1.size()), o1, ""}, {static_cast<int>(o3.size()), o3, ""}, minusOne, minusOne, minusOne},
+         5,
+         noData,
+         ""},
+        {"every open fails",
+         {-202, -201, -202},
+         {record},
+         0,
+         "速報オッズ取得完了（該当するデータがありません、処理できなかった手順 3 件。ERRORLOG.txtを確認して下さい。）",
+         "[FetchBreakingOdds] JVRTOpen 0B30 " + NthRace(2) + " RC=-201"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link = dataservice::ScriptedJVLink();
+        text1.clear();
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        for (const std::string& name : kBreakingFiles) folder.Write(name, "odds of an earlier fetch into " + name + "\r\n");
+        link.rtOpenResults.assign(c.opens.begin(), c.opens.end());
+        link.reads.assign(c.reads.begin(), c.reads.end());
+
+        Fetch();
+
+        for (const std::string& name : kBreakingFiles) {
+            EXPECT_EQ(folder.Read(name), "odds of an earlier fetch into " + name + "\r\n") << name;
+            EXPECT_FALSE(folder.Exists(name + ".partial")) << name;
+        }
+        EXPECT_EQ(RTOpenKeys().size(), 3u);
+        EXPECT_EQ(link.Count("JVRead"), c.readsMade);
+        EXPECT_EQ(link.Count("JVClose"), 3u);
+        EXPECT_EQ(text1.back(), c.endText);
+        const std::string log = folder.Read("ERRORLOG.txt");
+        EXPECT_THAT(log, HasSubstr("[FetchBreakingOdds] no breaking odds came for any of the 3 races asked for"));
+        EXPECT_THAT(log, HasSubstr(c.logged));
+        EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::Failed);
+    }
+}
+
+// One race whose open fails, or whose reads end in an error, among races that bring odds: the
+// failure is told, its race is closed (the next race's open finds nothing still open) and the
+// odds that came replace the last fetch's, as any fetch that got odds does.
+TEST_F(BreakingOdds, AFailedOpenAmongRacesWithOddsIsToldAndTheOddsThatCameStand) {
+    folder.Write("RATHISWEEKNNEW.dat", SortedRaceFile(3));
+    for (const std::string& name : kBreakingFiles) folder.Write(name, "odds of an earlier fetch\r\n");
+    const std::string r3 = NthRace(3), r2 = NthRace(2), r1 = NthRace(1);
+    link.rtOpenResults = {-114, 0, 0};
+    link.reads.push_back({-502, "", ""});  // race 2: a read error
+    link.QueueRecord(Full(kO2, r1)).QueueNextFile();
+    Fetch();
+
+    EXPECT_THAT(link.Operations(), ElementsAre("JVInit", "JVRTOpen", "JVClose", "JVInit", "JVRTOpen", "JVRead", "JVClose",
+                                               "JVInit", "JVRTOpen", "JVRead", "JVRead", "JVClose"));
+    EXPECT_EQ(folder.Read("O2RIALTIME.dat"), Full(kO2, r1));
+    EXPECT_EQ(folder.Read("O6RIALTIME.dat"), "");
+    EXPECT_EQ(text1.back(), "速報オッズ取得完了（処理できなかった手順 2 件。ERRORLOG.txtを確認して下さい。）");
+    const std::string log = folder.Read("ERRORLOG.txt");
+    EXPECT_THAT(log, HasSubstr("JVRTOpen 0B30 " + r3 + " RC=-114"));
+    EXPECT_THAT(log, HasSubstr("odds of " + r2 + ": RC=-502"));
+    EXPECT_THAT(log, Not(HasSubstr("no breaking odds came")));
 }
 
 // Each file is replaced only once its lines are in: a file that cannot be written anew stays as
@@ -201,6 +284,23 @@ TEST_F(BreakingOdds, SkipsWinPlaceAndWideOddsAndReportsInitFailuresPerRace) {
         EXPECT_EQ(folder.Read(name), "") << name;
 }
 
+// Fetches through the folder-backed stand-in, its settings in the folder's jvlink.settings; the
+// end texts in `texts`.
+struct StandInFetch {
+    explicit StandInFetch(const testsupport::TempAppFolder& folder) : link(SettingsIn(folder)) {}
+    static dataservice::LocalJVLink::Config SettingsIn(const testsupport::TempAppFolder& folder) {
+        dataservice::LocalJVLink::Config config;
+        config.settingsFile = folder / "jvlink.settings";
+        return config;
+    }
+    acquisition::BreakingOddsSummary operator()() {
+        return acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { texts.emplace_back(t); });
+    }
+    dataservice::LocalJVLink link;
+    testsupport::RecordingHost host;
+    std::vector<std::string> texts;
+};
+
 // Through the folder-backed stand-in: one file of breaking odds per race; a race without one
 // brings nothing; the last fetch's odds only.
 TEST(BreakingOddsThroughTheStandIn, FetchesEachRacesOdds) {
@@ -226,6 +326,55 @@ TEST(BreakingOddsThroughTheStandIn, FetchesEachRacesOdds) {
     EXPECT_FALSE(folder.Exists("O1RIALTIME.dat"));
 }
 
+// The data folder mistyped in the settings after a good fetch: the stand-in has nothing stored
+// for any race. The fetch keeps the good fetch's files byte for byte, is not plain and keeps its
+// mark saying so; Ⅳ then builds the same tables from them, naming the failed fetch.
+TEST(BreakingOddsThroughTheStandIn, OverAMistypedDataFolderTheLastFetchStands) {
+    testsupport::TempAppFolder folder;
+    folder.Write("RATHISWEEKNNEW.dat", SortedRaceFile(2));
+    const std::string r2 = NthRace(2), r1 = NthRace(1);
+    folder.Write("jvdata/realtime/0B30/" + r2, Full(kO2, r2) + Full(kO4, r2) + Full(kO5, r2) + Full(kO6, r2));
+    folder.Write("jvdata/realtime/0B30/" + r1, Full(kO2, r1) + Full(kO6, r1));
+
+    StandInFetch fetch(folder);
+    const std::vector<std::string>& texts = fetch.texts;
+    const auto files = [&] {
+        std::vector<std::string> bytes;
+        for (const std::string& name : kBreakingFiles) bytes.push_back(folder.Read(name));
+        return bytes;
+    };
+    folder.Write("jvlink.settings", "root=" + (folder / "jvdata").string() + "\npace=0\n");
+    ASSERT_TRUE(fetch().end.Clean()) << folder.Read("ERRORLOG.txt");
+    const std::vector<std::string> good = files();
+    ASSERT_EQ(good[0], Full(kO2, r2) + Full(kO2, r1));
+    ASSERT_EQ(acquisition::OddsTablesEndText(acquisition::kOddsSourceBreaking,
+                                             acquisition::BuildOddsTables(acquisition::kOddsSourceBreaking)),
+              "速報オッズ処理終了");
+    const auto kaime = [&] {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "KAIME"))
+            all[entry.path().filename().string()] = folder.Read("KAIME/" + entry.path().filename().string());
+        return all;
+    };
+    const std::map<std::string, std::string> tables = kaime();
+    ASSERT_FALSE(tables.empty());
+
+    folder.Write("jvlink.settings", "root=" + (folder / "jvdta").string() + "\npace=0\n");
+    const acquisition::BreakingOddsSummary mistyped = fetch();
+    EXPECT_FALSE(mistyped.end.Clean());
+    EXPECT_TRUE(mistyped.nothingServed);
+    EXPECT_EQ(texts.back(), "速報オッズ取得完了（該当するデータがありません。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(files(), good);
+    EXPECT_EQ(common::StepMarkState(MarkedStep::BreakingOdds), MarkState::Failed);
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("no breaking odds came for any of the 2 races asked for"));
+
+    const acquisition::OddsTablesResult rebuilt = acquisition::BuildOddsTables(acquisition::kOddsSourceBreaking);
+    EXPECT_EQ(acquisition::OddsTablesEndText(acquisition::kOddsSourceBreaking, rebuilt),
+              "速報オッズ処理終了（Ⅱ速報オッズ情報でエラーがありました。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_EQ(kaime(), tables);
+    EXPECT_GT(rebuilt.written, 0);
+}
+
 // Records the stand-in passes over (a file cut short: its last record has no CR LF) are failures
 // of the fetch: counted in the end text, and the mark says that the run ended with failures until
 // a run ends clean.
@@ -238,14 +387,8 @@ TEST(BreakingOddsThroughTheStandIn, RecordsTheServicePassesOverAreFailuresOfTheF
     const std::string whole = Full(kO2, r2) + Full(kO6, r2);
     folder.Write("jvdata/realtime/0B30/" + r2, whole.substr(0, whole.size() - 100));
 
-    dataservice::LocalJVLink::Config config;
-    config.settingsFile = folder / "jvlink.settings";
-    dataservice::LocalJVLink link(std::move(config));
-    testsupport::RecordingHost host;
-    std::vector<std::string> texts;
-    const auto fetch = [&] {
-        return acquisition::FetchBreakingOdds(link, host, [&](std::string_view t) { texts.emplace_back(t); });
-    };
+    StandInFetch fetch(folder);
+    const std::vector<std::string>& texts = fetch.texts;
     const acquisition::BreakingOddsSummary cut = fetch();
     EXPECT_FALSE(cut.end.Clean());
     EXPECT_EQ(cut.recordsPassedOver, 1);

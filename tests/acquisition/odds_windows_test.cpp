@@ -392,12 +392,13 @@ TEST_F(MainMenuOdds, PayoutsWindowIsSingleAndComesAgainAfterClosing) {
     EXPECT_TRUE(closed.isNull());
     Button(breaking, "Command2")->click();
     EXPECT_EQ(Windows<workbench::TLMHRRIALTIME>().size(), 1u);
-    // A new load ran: without a race it keeps the odds lines it finds, and says so; the line it
-    // merges from is no odds record, and is counted as damaged.
+    // A new load ran: without a race it keeps the odds lines it finds, and says so; having
+    // fetched nothing, it merges nothing from them.
     EXPECT_EQ(folder.Read("O1RIALTIME.dat"), "kept while the window stays open\r\n");
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("O1RIALTIME.dat left as it was: RATHISWEEKN.dat holds nothing"));
+    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("no breaking record was fetched"));
     EXPECT_EQ(Text1(breaking), Q("速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"
-                                 "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。先に①②⑤⑥を実行して下さい。"
+                                 "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。"
                                  "ERRORLOG.txtを確認して下さい。）"));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,14 @@ protected:
         for (const std::string& id : raceIds) ra += batchtest::RaRecord(batchtest::RaceOf(id));
         folder.Write(std::string(name), ra);
     }
+    // This week's one race in both race files, and its runner file as the batch wrote it.
+    std::string OneRaceAndItsRunnerFile() {
+        WeekOf({std::string(kRaceId)}, "RATHISWEEKN.dat");
+        WeekOf({std::string(kRaceId)}, "RATHISWEEKNNEW.dat");
+        const std::string runner = RunnerBytes('a');
+        folder.Write("RACE/" + std::string(kKey) + ".dat", runner);
+        return runner;
+    }
     testsupport::TempAppFolder folder;  // first: it sets AppFolder
     testsupport::RecordingHost host;
     dataservice::ScriptedJVLink link;
@@ -322,26 +331,29 @@ TEST_F(BreakingFetch, OddsReadsOfOneRace) {
         std::int64_t failures = 0;  // an error code of the service is told once per race
     };
     const int la = static_cast<int>(a.size()), lb = static_cast<int>(b.size());
+    // A fetch that kept no line leaves the last load's file as it was.
+    const std::string earlier = "left from an earlier load\r\n";
     const std::vector<Case> cases = {
-        {"-1 first keeps nothing", {R(-1, ""), R(la, a)}, "", 1},
+        {"-1 first keeps nothing", {R(-1, ""), R(la, a)}, earlier, 1},
         {"only O1 of six records, no seventh read",
          {R(la, a), R(static_cast<int>(o2.size()), o2), R(lb, b), R(static_cast<int>(o2.size()), o2), R(la, a), R(lb, b), R(la, a)},
          a + b + a + b, 6},
         {"a record then 0 is kept once", {R(la, a), R(0, ""), R(-1, "")}, a, 3},
-        {"0 with an O1 left in the buffer keeps nothing", {R(0, a), R(-502, a), R(-1, "")}, "", 3, 1},
+        {"0 with an O1 left in the buffer keeps nothing", {R(0, a), R(-502, a), R(-1, "")}, earlier, 3, 1},
         {"errors count toward the six", {R(-502, ""), R(-502, ""), R(-502, ""), R(-502, ""), R(-502, ""), R(la, a), R(lb, b)}, a, 6, 1},
         {"a record without CR LF gets one", {R(static_cast<int>(bare.size()), bare), R(-1, "")}, a, 2},
     };
     WeekOf({std::string(kRaceId)}, "RATHISWEEKN.dat");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        folder.Write("O1RIALTIME.dat", "left from an earlier load\r\n");
+        folder.Write("O1RIALTIME.dat", earlier);
         dataservice::ScriptedJVLink fresh;
         for (const auto& r : c.reads) fresh.reads.push_back(r);
         const workbench::WinOddsFetchSummary s = workbench::FetchBreakingWinOdds(fresh, host);
         EXPECT_EQ(folder.Read("O1RIALTIME.dat"), c.kept);
         EXPECT_EQ(fresh.Count("JVRead"), c.readsMade);
         EXPECT_EQ(s.failures, c.failures);
+        EXPECT_EQ(s.nothingServed, c.kept == earlier);
     }
 }
 
@@ -575,6 +587,83 @@ TEST_F(BreakingFetch, ARecordTheDataServicePassesOverIsCounted) {
             EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
         }
     }
+}
+
+// A load to which the data service serves nothing (a data folder mistyped in the settings, races
+// and dates without news, opens the service fails): every breaking file stays byte for byte as the
+// last load left it, and so does the runner file (its breaking runner record is not merged again
+// over what the batch wrote); the end text says that nothing came, the log says what was kept, and
+// the mark says that the run ended with failures.
+TEST_F(BreakingFetch, ALoadThatGetsNothingChangesNothingAndSaysSo) {
+    const std::map<std::string, std::string> breaking = {
+        {"O1RIALTIME.dat", O1(kRaceId, {"01009905"})},
+        {"SERIALTIME.dat", Se(kRaceId, "01", "02", "1351", "0250", "03", "355")},
+        {"RARIALTIME.dat", std::string(1270, 'r') + "\r\n"},
+        {"HRRIALTIME.dat", std::string(717, 'h') + "\r\n"},
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> opens;  // the odds race's, then the date's
+        std::vector<dataservice::ScriptedJVLink::ReadStep> reads;
+        bool standIn = false;    // through the stand-in, its settings naming a folder that is not there
+    };
+    const std::string line = O1(kRaceId, {"01012301"});
+    const std::vector<Case> cases = {
+        {"nothing stored for the race nor the date", {-1, -1}, {R(static_cast<int>(line.size()), line)}},
+        {"reads that bring nothing", {}, {R(-1, ""), R(-1, ""), R(0, "")}},
+        {"opens that fail", {-202, -201}, {R(static_cast<int>(line.size()), line)}},
+        {"a mistyped data folder", {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        const std::string runner = OneRaceAndItsRunnerFile();
+        for (const auto& [name, bytes] : breaking) folder.Write(name, bytes);
+        folder.Write("JVLINKSETTINGS.txt", "root=" + (folder / "jvdta").string() + "\n");
+        folder.Write("jvdata/realtime/0B30/" + std::string(kRaceId), line);
+        dataservice::ScriptedJVLink scripted;
+        scripted.rtOpenResults.assign(c.opens.begin(), c.opens.end());
+        scripted.reads.assign(c.reads.begin(), c.reads.end());
+        dataservice::LocalJVLink local;
+        dataservice::JVLink& service = c.standIn ? static_cast<dataservice::JVLink&>(local) : scripted;
+
+        const workbench::BreakingPayoutsSummary s = workbench::MergeBreakingResults(service, host);
+
+        for (const auto& [name, bytes] : breaking) EXPECT_EQ(folder.Read(name), bytes) << name;
+        EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), runner);
+        EXPECT_FALSE(folder.Exists("O1RIALTIME.dat.partial"));
+        EXPECT_TRUE(s.odds.nothingServed);
+        EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) +
+                                                            "（該当するデータがありません。ERRORLOG.txtを確認して下さい。）");
+        const std::string log = folder.Read("ERRORLOG.txt");
+        EXPECT_THAT(log, ::testing::HasSubstr("[MergeBreakingResults] no breaking win odds came for any of the 1 races asked "
+                                              "for: O1RIALTIME.dat left as it was"));
+        EXPECT_THAT(log, ::testing::HasSubstr("[MergeBreakingResults] no breaking record was fetched"));
+        if (!c.opens.empty() && c.opens.front() == -202) {
+            EXPECT_THAT(log, ::testing::HasSubstr("JVRTOpen 0B30 " + std::string(kRaceId) + " RC=-202"));
+        }
+        EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
+    }
+}
+
+// Results came and no win odds did: the results are merged, the odds lines of the last load stay
+// in their file and are not merged again over the results' popularity and odds, and the run says
+// that nothing came for the odds.
+TEST_F(BreakingFetch, ResultsWithoutWinOddsAreMergedWithoutTheLastLoadsOdds) {
+    const std::string runner = OneRaceAndItsRunnerFile();
+    const std::string last = O1(kRaceId, {"01009905"});
+    folder.Write("O1RIALTIME.dat", last);
+    const std::string se = Se(kRaceId, "01", "02", "1351", "0250", "03", "355");
+    link.reads = {R(-1, ""), R(static_cast<int>(se.size()), se), R(0, "")};
+
+    const workbench::BreakingPayoutsSummary s = workbench::MergeBreakingResults(link, host);
+
+    EXPECT_EQ(folder.Read("O1RIALTIME.dat"), last);
+    EXPECT_EQ(folder.Read("SERIALTIME.dat"), se);
+    EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), Merged(runner, "02", "1351", "03", "0250", "355"));
+    EXPECT_EQ(s.merge.oddsMerged, 0);
+    EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) +
+                                                        "（該当するデータがありません。ERRORLOG.txtを確認して下さい。）");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "batch_fixtures.h"
 #include "common/text_file.h"
 #include "dataservice/scripted_jvlink.h"
+#include "support/record_bytes.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
 #include "workbench/breaking_payouts.h"
@@ -60,16 +61,26 @@ const std::vector<Step>& Steps() {
          [](dataservice::ScriptedJVLink& link, testsupport::RecordingHost& host) {
              return acquisition::CancellationEndText(acquisition::ApplyRaceCancellations(link, host, [](std::string_view) {}));
          }},
+        // The race brings its odds: a fetch that got none would not end plain.
         {"Ⅱ breaking odds", "FetchBreakingOdds", acquisition::kBreakingOddsDone,
-         [](const testsupport::TempAppFolder& folder, dataservice::ScriptedJVLink&) { WriteSortedRaces(folder); },
+         [](const testsupport::TempAppFolder& folder, dataservice::ScriptedJVLink& link) {
+             WriteSortedRaces(folder);
+             link.QueueRecord("O2" + std::string(20, 'x') + "\r\n").QueueNextFile();
+         },
          [](dataservice::ScriptedJVLink& link, testsupport::RecordingHost& host) {
              return acquisition::BreakingOddsEndText(acquisition::FetchBreakingOdds(link, host, [](std::string_view) {}));
          }},
-        // Two connections: the race's win odds, then the results of its date.
+        // Two connections: the race's win odds (a line that names no runner), then the results of
+        // its date.
         {"Ⅲ breaking payouts", workbench::kBreakingPayoutsStep, acquisition::kBreakingPayoutsDone,
-         [](const testsupport::TempAppFolder& folder, dataservice::ScriptedJVLink&) {
+         [](const testsupport::TempAppFolder& folder, dataservice::ScriptedJVLink& link) {
              WriteSortedRaces(folder);
              folder.Write("RATHISWEEKN.dat", folder.Read("RATHISWEEKNNEW.dat"));
+             std::string o1(962, ' ');
+             testsupport::Put(o1, 1, "O11");
+             testsupport::Put(o1, 12, kRaceId);
+             testsupport::Put(o1, 961, "\r\n");
+             link.QueueRecord(o1).QueueNextFile();
          },
          [](dataservice::ScriptedJVLink& link, testsupport::RecordingHost& host) {
              return workbench::BreakingPayoutsEndText(workbench::MergeBreakingResults(link, host));

@@ -31,6 +31,7 @@
 #include "history/index_rebuild.h"
 #include "history/meeting_scan.h"
 #include "history/past_results.h"
+#include "support/record_bytes.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
 #include "workbench/breaking_payouts.h"
@@ -121,8 +122,16 @@ const std::vector<Row>& Rows() {
          [](ProbeHost& host, ProbeLink&, Probe&) {
              return workbench::BatchEndText(workbench::WeeklyYosoBatch(host, writers::kRaceWriters));
          }},
+        // The service brings one win odds line, which names no runner: a load that got nothing
+        // would not end plain.
         {MarkedStep::BreakingPayouts, 20, {"①今週開催取得", "②構造・中止処理", "②中止処理", "④前日固定", "⑥予想・結果"},
          [](ProbeHost& host, ProbeLink& link, Probe&) {
+             std::string o1(962, ' ');
+             testsupport::Put(o1, 1, "O11");
+             testsupport::Put(o1, 12, "2025060705030211");
+             testsupport::Put(o1, 961, "\r\n");
+             link.reads.clear();
+             link.QueueRecord(o1);
              return workbench::BreakingPayoutsEndText(workbench::MergeBreakingResults(link, host));
          }},
         {MarkedStep::IndexRebuild, 60, {"⑥予想・結果"},
