@@ -576,9 +576,20 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                         finding("mark and end text disagree: " + disagree);
                     }
 
-                    // A file a told run created is the clean run's, or stands under its mark.
+                    // A file a told run created is the clean run's, or stands under its mark; a
+                    // list it rewrites whole is as it was or the clean run's. After a told scan of
+                    // the past results, the index rebuild and the hit list neither end plain nor
+                    // rewrite their lists.
                     std::vector<std::string> lost;
-                    if (status != 0) lost = CreatedUntold(s.step, start, clean, after);
+                    if (status != 0) {
+                        lost = CreatedUntold(s.step, start, clean, after);
+                        for (std::string& line : testsupport::ListsNeitherBeforeNorClean(s.step, start, clean, after))
+                            lost.push_back(line);
+                    }
+                    if (status != 0 && s.step == "past-scan") {
+                        for (std::string& line : testsupport::ReadersOfAToldScan(*week, err, Step)) lost.push_back(line);
+                        Restore(*week, after);
+                    }
                     if (!exception) {
                         if (status == 0) {
                             const std::vector<std::string> changed = Differences(expected, after);
