@@ -57,8 +57,11 @@ constexpr Edge kEdges[] = {
     {S::BreakingPayouts, S::Cancellation, false},
     {S::BreakingPayouts, S::DayBeforeFix, false},
     {S::BreakingPayouts, S::WeeklyBatch, true},
+    {S::DayScan, S::WeeklyBatch, false},  // the day hit tables in TEKICHU
     {S::IndexRebuild, S::WeeklyBatch, false},  // the result reports in TEKICHU
+    {S::IndexRebuild, S::DayScan, false},  // the day-key list
     {S::AtariList, S::WeeklyBatch, false},
+    {S::AtariList, S::DayScan, false},
 };
 
 // The table holds the steps in the order of their names, so that a step's number is its row.

@@ -31,6 +31,7 @@ enum class MarkedStep {
     BreakingOdds,        // Ⅱ, the breaking odds fetch
     BreakingOddsTables,  // Ⅳ
     BreakingPayouts,     // Ⅲ
+    DayScan,             // the stored days and the day-key list, found by "過去予想成績"
     IndexRebuild,        // the external index, rebuilt by "過去予想成績"
     AtariList,           // "万馬券リスト"
 };
@@ -46,7 +47,7 @@ struct StepMark {
 };
 
 /// Every marked step, in the order of the week.
-inline constexpr std::array<StepMark, 14> kStepMarks{{
+inline constexpr std::array<StepMark, 15> kStepMarks{{
     // A fetch reads into scratch files and marks only its renames: a fetch cut short before them
     // leaves last week's files whole.
     {MarkedStep::WeeklyFetch, "WEEKLYFETCH.mark", "①今週開催取得", "weekly fetch", "今週開催取得", "①"},
@@ -64,6 +65,9 @@ inline constexpr std::array<StepMark, 14> kStepMarks{{
     {MarkedStep::BreakingOdds, "BREAKINGODDS.mark", "Ⅱ速報オッズ情報", "breaking odds fetch", "速報オッズ取得", "Ⅱ"},
     {MarkedStep::BreakingOddsTables, "BREAKINGODDSTABLES.mark", "Ⅳ速報処理", "breaking odds tables", "速報オッズ処理", "Ⅳ", "Ⅳ速報処理(一括）"},
     {MarkedStep::BreakingPayouts, "BREAKINGPAYOUTS.mark", "Ⅲ速報着順等情報", "breaking payouts", "速報払戻等取得", "Ⅲ"},
+    // It writes one file whole; its mark stands for its readers while the day-key list is not the
+    // whole list of a scan that ended clean.
+    {MarkedStep::DayScan, "DAYSCAN.mark", "過去予想成績の検索", "meeting-day scan", "過去予想成績の検索", "過去予想成績"},
     {MarkedStep::IndexRebuild, "INDEXREBUILD.mark", "過去予想成績", "external index", "TGFの外部指数作成", "過去予想成績"},
     {MarkedStep::AtariList, "ATARILIST.mark", "万馬券リスト", "hit list", "過去の的中リスト", "万馬券リスト"},
 }};

@@ -111,13 +111,16 @@ public:
         day_.f[6] = key.substr(12, 2) + w.day;
         int races = 0;  // "RC" lines
         records::RepeatedKeys raceNumbers;
+        records::RepeatedKeys hits;  // the race line and running number of each hit line
+        int raceLine = 0;             // the line of the last race line, 0 before the first
         while (lines.Next()) {
             const std::string_view tag = lines.Value(0);
             if (tag == "RC") {
                 ++races;
+                raceLine = lines.Line();
                 ReadRace(lines, raceNumbers);
             } else if (tag == "AT") {
-                ReadHit(lines);
+                ReadHit(lines, hits, raceLine);
             } else if (tag == "KK" && day_.umarenHit) {
                 ReadPayout(lines);
             }
@@ -126,7 +129,7 @@ public:
         const DayUnread unread =
             DayNotRead(kAtariListStep, key, kReport, failure, lines, std::string(kListFile) + " is kept as it was");
         // A damaged one's told lines are counted above.
-        if (unread == DayUnread::Missing || unread == DayUnread::Unreadable) ++failures_;
+        if (unread != DayUnread::No && unread != DayUnread::Damaged) ++failures_;
         else ++days_;
         if (unread != DayUnread::No) {
             keepList_ = true;
@@ -179,16 +182,23 @@ private:
     void ReadRace(common::WrittenLines& lines, records::RepeatedKeys& raceNumbers) {
         if (!lines.Holds("RC", kRaceLineValues, kRaceLineValues) || RaceStandsAgain(lines, raceNumbers)) return;
         // A race line without a race number leaves the race as it was.
-        if (lines.Value(1).empty()) return;
+        if (lines.Value(1).empty() || RaceLineUnread(lines)) return;
         Fields& f = day_.f;
         f[7] = std::string(lines.Value(3)) + "R";
         f[8] = lines.Value(4).empty() ? lines.Value(5) : lines.Value(4);
         for (std::size_t i = 9; i <= 15; ++i) f[i] = lines.Value(i - 4);
     }
 
-    void ReadHit(common::WrittenLines& lines) {
+    void ReadHit(common::WrittenLines& lines, records::RepeatedKeys& hits, int raceLine) {
         if (!lines.Holds("AT", kHitLineValues, kHitLineValues)) return;
         Fields& f = day_.f;
+        // Each hit after a race line has a running number of its own: a line written twice would
+        // count its payout twice.
+        const std::string hit = std::to_string(raceLine) + "," + std::string(lines.Value(1));
+        if (const std::int64_t earlier = hits.EarlierMade(lines.Line(), hit)) {
+            lines.Tell(records::RepeatReason("hit", "line", earlier));
+            return;
+        }
         const auto code = common::DigitsValue(lines.Value(2)).value_or(0);
         f[16] = code >= 1 && code <= 7 ? Cp932Words().bets[static_cast<std::size_t>(code)] : std::string();
         if (code == 1) day_.umarenHit = true;
@@ -310,8 +320,14 @@ AtariList CollectAtariList(common::Host& host, const std::function<void()>& letE
         buffer = std::move(lines).Release();
     }
 
-    const bool missing = folder == TekichuFolder::Listed && ListedReportsMissing(keys, collector);
-    const bool keepList = missing || collector.KeepList();
+    // Days the list lacks cannot be looked for: a report gone since would lose its hits.
+    const bool listWhole = DayKeyListWhole();
+    if (!listWhole) {
+        common::LogError(kAtariListStep, std::string(kDayKeyListNotWhole) + ": " + std::string(kListFile) + " is kept as it was");
+        collector.CountFailure();
+    }
+    const bool missing = listWhole && folder == TekichuFolder::Listed && ListedReportsMissing(keys, collector);
+    const bool keepList = !listWhole || missing || collector.KeepList();
     std::string content;
     AtariList list = collector.Finish(content);
     if (!codes.FileFound() || codes.RowsDropped() > 0 || codes.Damaged()) ++list.failures;

@@ -45,12 +45,13 @@ common::GridCells AtariGridCaptions();
 
 /// Reads the stored result reports of every stored day in scan order (the date status in Text6,
 /// then `letEventsRun` when it is set) and rewrites TEKICHU/ATARILIST.txt whole. Course names come
-/// from the code table, read once. A report that holds no race is logged and counted. A day whose
-/// report is missing (listed in the day-key list), cannot be read or is found damaged (a race
-/// standing twice in it included) adds nothing, and the list stays as it was (DayNotRead); so does
-/// a day-key list found damaged (a day key standing twice in it included). Nothing is
-/// written when TEKICHU does not exist. ATARILIST.mark stands from the start of the pass to its end,
-/// and stays, saying so, when the pass logged a failure.
+/// from the code table, read once. A report that holds no race is logged and counted. A day not
+/// read whole (DayNotRead: its report missing, listed in the day-key list, emptied, unreadable or
+/// found damaged, a race or hit standing twice in its race, a race number, distance or payout
+/// that cannot be read included) adds nothing, and the list stays as it was; so does a day-key
+/// list found damaged (a day key standing twice in it included), or one the scan did not make
+/// whole (DayKeyListWhole). Nothing is written when TEKICHU does not exist. ATARILIST.mark stands
+/// from the start of the pass to its end, and stays, saying so, when the pass logged a failure.
 AtariList CollectAtariList(common::Host& host, const std::function<void()>& letEventsRun);
 
 /// The main menu's end text: "過去の的中リスト終了" after a clean pass (`end`); after one that logged a

@@ -100,7 +100,8 @@ public:
                 Race(key, *race);
                 race.reset();
             }
-            if (tag == "RC" && in.Holds("RC", kRaceLineValues, kRaceLineValues) && !RaceStandsAgain(in, raceNumbers))
+            if (tag == "RC" && in.Holds("RC", kRaceLineValues, kRaceLineValues) && !RaceStandsAgain(in, raceNumbers) &&
+                !RaceLineUnread(in))
                 race = StartRace(in);
         }
         if (race) Race(key, *race);
@@ -132,6 +133,9 @@ public:
     void BadLine(std::size_t number, const std::string& line) {
         PassOver(std::string(kDayKeyList) + " line " + std::to_string(number) + " holds no day key: " + line);
     }
+
+    // The scan's list is not whole: the index and every date's file stay as they were.
+    void KeepAll() { PassOver(std::string(kDayKeyListNotWhole) + ": SOKUDO/RACEID.txt and SOKUDO/HR*.csv are kept as they were"); }
 
     // The day-key list could not be read, or holds no day while TEKICHU holds stored days: an
     // index written from it would lose every day.
@@ -171,6 +175,7 @@ private:
         std::string raceNum;
         std::string distanceText;
         Slots slots;
+        records::RepeatedKeys horses;  // the horse numbers of its horse lines
         int reads = kHorseLineReads;
     };
 
@@ -216,25 +221,23 @@ private:
         if (!in.Holds("HS", kHorseLineValues, kHorseLineValues)) return true;
         const auto horse = in.Number(3, "horse number");
         const auto rank = horse ? in.Number(4, "rank") : std::nullopt;
-        if (!horse || !rank) return true;
+        if (!horse || !rank || PredictedTimeUnread(in)) return true;
+        // A horse stands once in its race: a line written twice would fill its slot again.
+        if (const std::int64_t earlier = race.horses.Earlier(in.Line(), in.Value(3))) {
+            in.Tell(records::RepeatReason("horse", "line", earlier));
+            return true;
+        }
         const auto distance = common::StrictNumber(race.distanceText);
         race.slots.Fill(*horse, *rank, in.Value(13), distance ? common::CInt(*distance) : 0);
         return true;
     }
 
+    // The race number and distance were read sound with its race line (RaceLineUnread).
     void Race(const std::string& key, const RaceRead& race) {
-        if (race.raceNum.size() != 2 || !common::IsDigits(race.raceNum)) {
-            PassOver("day " + key + ": a race whose race number is not two digits: \"" + race.raceNum + "\"");
-            return;
-        }
         const std::string raceId = key + race.raceNum;
         day_.raceIds += raceId + "\r\n";
         ++day_.races;
         host_.setStatus(common::StatusBox::Text6, raceId + "TGFの外部指数作成中");
-        if (!common::StrictNumber(race.distanceText)) {
-            PassOver("race " + raceId + ": its distance is no number: \"" + race.distanceText + "\"");
-            return;
-        }
         const auto entries = race.slots.Line();
         if (entries.empty()) return;
         day_.speedLines += supplementary::SokudoLine(raceId, entries);
@@ -255,7 +258,7 @@ private:
 
 }  // namespace
 
-IndexRebuild RebuildSokudoFiles(common::Host& host) {
+IndexRebuild RebuildSokudoFiles(common::Host& host, bool scanListWhole) {
     Rebuild rebuild(host);
     // The mark stands until the rebuild has ended: one cut short leaves it for the next start, one
     // that ended with a failure keeps it until a rebuild ends clean. Unmarked, nothing is rebuilt.
@@ -265,6 +268,13 @@ IndexRebuild RebuildSokudoFiles(common::Host& host) {
         return rebuild.result;
     }
     host.setStatus(common::StatusBox::Text6, "TGFの外部指数作成開始");
+    // A list the scan did not make whole is last week's, or lacks days: written from it, the index
+    // would lose this week's races.
+    if (!scanListWhole || !DayKeyListWhole()) {
+        rebuild.KeepAll();
+        rebuild.result.end = run.Finish();
+        return rebuild.result;
+    }
     const std::filesystem::path listFile = common::AppPath(kDayKeyList);
     // The list's lines, each with its line number; a list found damaged is not used.
     std::vector<std::pair<int, std::string>> lines;

@@ -19,13 +19,16 @@ struct IndexRebuild {
 /// order, and the SOKUDO/HR<yyyymmdd>.csv of every date that has a race there, each from the
 /// day's lupRCM.txt; other dates' files stay untouched. Each file is built whole and written once.
 /// A listed day whose report is there but holds no race is logged and counted, and its date's
-/// file stays as it was; one whose report is missing, cannot be read or is found damaged (a race
-/// standing twice in it included) adds nothing and keeps RACEID.txt as well (DayNotRead). A
+/// file stays as it was; one not read whole (DayNotRead: its report missing, emptied, unreadable
+/// or found damaged, a race or horse standing twice in it, a race number, distance or predicted
+/// time that cannot be read included) adds nothing and keeps RACEID.txt as well. A
 /// day-key list that cannot be read, is found damaged (a day key standing twice in it included),
 /// or is missing or holds no key while TEKICHU holds stored days, is logged and counted, and
-/// RACEID.txt stays as it was. Text6 shows the start and every race.
+/// RACEID.txt stays as it was. While the scan's list is not whole (`scanListWhole` false for a
+/// scan just run that did not make it whole, or DayKeyListWhole false) nothing is read, and
+/// RACEID.txt and every date's file stay as they were, logged. Text6 shows the start and every race.
 /// INDEXREBUILD.mark stands from the start of the rebuild to its end, and stays, saying so, when
 /// the rebuild logged a failure.
-IndexRebuild RebuildSokudoFiles(common::Host& host);
+IndexRebuild RebuildSokudoFiles(common::Host& host, bool scanListWhole = true);
 
 }  // namespace history

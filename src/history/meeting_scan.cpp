@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -55,22 +56,16 @@ std::string DateStatus(std::string_view key) {
     return text;
 }
 
-// The day title: the six values of tekichu.txt's first line, empty when the file holds none
-// (`held` false). A file found damaged is told (`damaged`).
-std::vector<std::string> DayTitle(const fs::path& file, const std::string& relative, int& unreadable, bool& held,
-                                  bool& damaged) {
-    common::WrittenLines lines = common::WrittenLines::FromFile(file, kStep, relative);
+// The day title: the six values of tekichu.txt's first line, empty when the file holds none.
+// The rest is read for its line ends and its races only: a file cut short, or holding a race
+// twice, is not the day the batch wrote.
+std::vector<std::string> DayTitle(common::WrittenLines& lines) {
     records::RepeatedKeys races;
     std::vector<std::string> title(6);
-    held = lines.Next();
     // A title whose first value is empty is a day the list never shows, whatever follows.
-    if (held && (lines.Value(0).empty() || lines.Holds("title", title.size(), title.size())))
+    if (lines.Next() && (lines.Value(0).empty() || lines.Holds("title", title.size(), title.size())))
         for (std::size_t i = 0; i < title.size(); ++i) title[i] = lines.Value(i);
-    // The rest is read for its line ends and its races only: a file cut short, or holding a race
-    // twice, is not the day the batch wrote.
     while (lines.Next()) HitRaceStandsAgain(lines, races);
-    unreadable += lines.UnreadableFields() + lines.Told();
-    damaged = lines.Told() > 0;
     return title;
 }
 
@@ -168,63 +163,62 @@ std::vector<std::pair<int, std::string>> ReadDayKeyList(std::string_view step, i
     return lines;
 }
 
+bool DayKeyListWhole() { return common::StepMarkState(common::MarkedStep::DayScan) == common::MarkState::None; }
+
 PastDayList ScanTekichuDays(common::Host& host) {
     PastDayList days;
-    // Not a marked step: its verdict is the log's alone.
-    const common::RunVerdict verdict;
-    std::vector<std::string> inputMarks = common::InputMarkParts(common::MarkedStep::IndexRebuild, kStep);
-    bool keepList = false;
+    // The mark stands for the list's readers until a scan ends clean: one cut short, or one that
+    // kept the list as it was, leaves a list that is not all of TEKICHU's days.
+    common::MarkedRun run(common::MarkedStep::DayScan, kStep);
+    if (!run.Marked()) {
+        days.end = run.Finish();
+        return days;
+    }
     MeetingScan scan;
     scan.step = kStep;
     scan.suffix = "tekichu.txt";
     // A day left out of the list would drop out of the index as well.
     const std::string kept = "the day is not listed, and " + std::string(kDayKeyList) + " is kept as it was";
+    bool keepList = false;
+    std::string buffer;  // each day's file in turn
     scan.probe = [&](const std::string& key) {
-        const bool read = common::PassOver(kStep, [&] {
-            const std::string relative = "TEKICHU/" + key + "tekichu.txt";
-            bool held = false;
-            bool damaged = false;
-            const auto title = DayTitle(common::AppPath(relative), relative, days.failures, held, damaged);
-            if (damaged) {
-                // Listed from a damaged file, the day would show a title it was not written with.
-                LogDayNotRead(kStep, key, "tekichu.txt", DayUnread::Damaged, kept);
-                keepList = true;
-                return;
-            }
-            if (!held) {
-                // An emptied day file cannot be listed; a day-key list written without the day
-                // would drop it from the index as well.
-                common::LogError(kStep, relative + " holds nothing: the day is not listed, and " +
-                                            std::string(kDayKeyList) + " is kept as it was");
-                ++days.failures;
-                keepList = true;
-                return;
-            }
-            // A title whose first value is empty is a day the list never shows.
-            if (title[0].empty()) return;
-            std::vector<std::string> shown;
-            shown.reserve(title.size());
-            for (const auto& value : title) shown.push_back(common::FromCp932(value));
-            days.lines.push_back(PastDayLine(shown, key));
-            days.keys.push_back(key);
-        });
-        if (read) return;
-        ++days.failures;
-        LogDayNotRead(kStep, key, "tekichu.txt", DayUnread::Unreadable, kept);
-        keepList = true;
+        const std::string relative = "TEKICHU/" + key + "tekichu.txt";
+        std::exception_ptr failure;
+        common::WrittenLines lines(ReadStoredDay(key, "tekichu.txt", kStep, buffer, failure), kStep, relative);
+        std::vector<std::string> title;
+        const bool read = common::PassOver(kStep, [&] { title = DayTitle(lines); });
+        days.failures += lines.UnreadableFields() + lines.Told();
+        const DayUnread unread = read ? DayNotRead(kStep, key, "tekichu.txt", failure, lines, kept) : DayUnread::Unreadable;
+        buffer = std::move(lines).Release();
+        if (!read) LogDayNotRead(kStep, key, "tekichu.txt", DayUnread::Unreadable, kept);
+        if (unread != DayUnread::No) {
+            // A damaged one's told lines are counted above.
+            if (unread != DayUnread::Damaged) ++days.failures;
+            keepList = true;
+            return;
+        }
+        // A title whose first value is empty is a day the list never shows.
+        if (title[0].empty()) return;
+        std::vector<std::string> shown;
+        shown.reserve(title.size());
+        for (const auto& value : title) shown.push_back(common::FromCp932(value));
+        days.lines.push_back(PastDayLine(shown, key));
+        days.keys.push_back(key);
     };
     const TekichuFolder folder = ScanMeetingKeys(host, scan);
     if (folder == TekichuFolder::Unlisted) ++days.failures;
+    bool written = false;
     if (folder != TekichuFolder::Missing && !keepList) {
         // The day-key list always ends up holding this scan's days, written whole.
         std::string content;
         content.reserve(days.keys.size() * (kKeyLength + 2));
         for (const auto& key : days.keys) content += key + "\r\n";
-        if (!common::PassOver(kStep, [&] { common::WriteFileAtomically(common::AppPath(kDayKeyList), content); }))
-            ++days.failures;
+        written = common::PassOver(kStep, [&] { common::WriteFileAtomically(common::AppPath(kDayKeyList), content); });
+        if (!written) ++days.failures;
     }
-    days.end = common::StepEnd(verdict);
-    days.end.inputMarks = std::move(inputMarks);
+    // Written empty from a folder that could not be listed, or kept, the list is not TEKICHU's days.
+    days.listWhole = folder == TekichuFolder::Missing || (folder == TekichuFolder::Listed && written);
+    days.end = run.Finish();
     return days;
 }
 

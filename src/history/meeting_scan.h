@@ -55,7 +55,8 @@ struct PastDayList {
     std::vector<std::string> lines;
     std::vector<std::string> keys;
     int failures = 0;  // failures written to ERRORLOG.txt
-    common::StepEnd end;  // the scan's verdict (common::RunVerdict), and the marks its end text names
+    bool listWhole = false;  // the day-key list holds every day of this scan (or TEKICHU is missing)
+    common::StepEnd end;  // the scan's verdict, its mark, and the marks its end text names
 };
 
 /// The `List1` line of a day: the six title values joined, 18 half-width blanks, the key.
@@ -75,10 +76,22 @@ std::vector<std::pair<int, std::string>> ReadDayKeyList(std::string_view step, i
 
 /// The past-results window's scan: every stored day whose tekichu.txt starts with a title, and
 /// TEKICHU/RACEIDYMDLKN.txt rewritten with their keys (not written when TEKICHU is missing,
-/// written empty when it cannot be listed). A stored day whose tekichu.txt holds nothing, cannot
-/// be read or is found damaged (a race standing twice in it included) is logged and counted, and
-/// the list then stays as it was. Names the standing marks of the steps whose files it reads
-/// (logged). It ends clean when it logged no failure. Window events do not run.
+/// written empty when it cannot be listed). A stored day not read whole (DayNotRead: its
+/// tekichu.txt holds nothing, cannot be read or is found damaged, a race standing twice in it
+/// included) is logged and counted, and the list then stays as it was. Names the standing marks
+/// of the steps whose files it reads (logged). It ends clean when it logged no failure.
+/// DAYSCAN.mark stands from the start of the scan to its end, and stays, saying so, when the scan
+/// logged a failure: the readers of the list then keep what they would write from it
+/// (DayKeyListWhole). Window events do not run.
 PastDayList ScanTekichuDays(common::Host& host);
+
+/// False while the scan's mark stands: the day-key list is then not the whole list of a scan that
+/// ended clean (one was cut short, kept the list as it was, or could not write it).
+bool DayKeyListWhole();
+
+/// What the readers of the day-key list log when they keep their files (DayKeyListWhole false),
+/// before ": <what is kept> as it was".
+inline constexpr std::string_view kDayKeyListNotWhole =
+    "TEKICHU/RACEIDYMDLKN.txt is not the whole list of a scan that ended clean";
 
 }  // namespace history

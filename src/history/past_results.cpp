@@ -7,13 +7,15 @@ namespace history {
 PastResultsLoad LoadPastResults(common::Host& host) {
     PastResultsLoad load;
     load.days = ScanTekichuDays(host);
-    load.rebuild = RebuildSokudoFiles(host);
+    load.rebuild = RebuildSokudoFiles(host, load.days.listWhole);
     return load;
 }
 
 common::StepEnd PastResultsLoad::End() const {
     common::StepEnd end = rebuild.end;
     end.Join(days.end);
+    // A scan that could not set its mark did nothing, and says so.
+    if (end.notMarked.empty()) end.notMarked = days.end.notMarked;
     return end;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/encoding.h"
 #include "common/error_log.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 
@@ -50,17 +51,19 @@ DayUnread DayNotRead(std::string_view step, std::string_view key, std::string_vi
                      const std::exception_ptr& failure, const common::WrittenLines& lines, std::string_view kept) {
     DayUnread why = DayUnread::No;
     if (LogReadFailure(step, failure)) why = DayUnread::Unreadable;
-    else if (lines.Told() > 0) why = DayUnread::Damaged;
-    // A missing file gives no line; an empty one is there and holds no race.
-    else if (lines.Line() == 0 && !StoredDayFileExists(key, suffix)) why = DayUnread::Missing;
+    else if (lines.Told() > 0 || lines.UnreadableFields() > 0) why = DayUnread::Damaged;
+    // A missing file gives no line; an emptied one is there and gives none either.
+    else if (lines.Line() == 0) why = StoredDayFileExists(key, suffix) ? DayUnread::Emptied : DayUnread::Missing;
     if (why != DayUnread::No) LogDayNotRead(step, key, suffix, why, kept);
     return why;
 }
 
 void LogDayNotRead(std::string_view step, std::string_view key, std::string_view suffix, DayUnread why,
                    std::string_view kept) {
-    const char* what = why == DayUnread::Missing ? " is missing: " : why == DayUnread::Unreadable ? " cannot be read: "
-                                                                                                   : " is damaged: ";
+    const char* what = why == DayUnread::Missing      ? " is missing: "
+                       : why == DayUnread::Unreadable ? " cannot be read: "
+                       : why == DayUnread::Emptied    ? " holds nothing: "
+                                                      : " is damaged: ";
     common::LogError(step, Relative(key, suffix) + what + std::string(kept));
 }
 
@@ -68,6 +71,33 @@ bool RaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races) 
     const std::int64_t earlier = races.Earlier(lines.Line(), lines.Value(3));
     if (earlier > 0) lines.Tell(records::RepeatReason("race", "line", earlier));
     return earlier > 0;
+}
+
+bool RaceLineUnread(common::WrittenLines& lines) {
+    const std::string_view number = lines.Value(3);
+    if (number.size() != 2 || !common::IsDigits(number)) {
+        lines.Tell("its race number is not two digits: \"" + std::string(number) + "\"");
+        return true;
+    }
+    if (!common::StrictNumber(lines.Value(9))) {
+        lines.Tell("its distance is no number: \"" + std::string(lines.Value(9)) + "\"");
+        return true;
+    }
+    return false;
+}
+
+bool PredictedTimeUnread(common::WrittenLines& lines) {
+    std::string_view time = lines.Value(13);
+    if (time.empty()) return false;
+    // The batch writes the minutes as a number ("-" for a negative one), then two digits each.
+    const std::string_view whole = time;
+    if (time.front() == '-') time.remove_prefix(1);
+    const std::size_t point = time.find('.');
+    const bool form = point != std::string_view::npos && point > 0 && time.size() == point + 6 &&
+                      common::IsDigits(time.substr(0, point)) && common::IsDigits(time.substr(point + 1, 2)) &&
+                      time[point + 3] == '.' && common::IsDigits(time.substr(point + 4, 2));
+    if (!form) lines.Tell("its predicted time is no time: \"" + std::string(whole) + "\"");
+    return !form;
 }
 
 bool HitRaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races) {

@@ -29,10 +29,12 @@ common::WrittenFieldReader ReadStoredDay(std::string_view key, std::string_view 
 /// Logs under `step` why a stored day file could not be read; true when it could not.
 bool LogReadFailure(std::string_view step, const std::exception_ptr& failure);
 
-/// Why a stored day's report gave nothing to take up.
-enum class DayUnread { No, Missing, Unreadable, Damaged };
+/// Why a stored day's file gave nothing to take up.
+enum class DayUnread { No, Missing, Unreadable, Damaged, Emptied };
 
-/// The one rule for a day whose report is missing, cannot be read or is found damaged: the day
+/// The one rule for a day not read whole: its file is missing, cannot be read, holds nothing, or
+/// is found damaged (a line told: cut, a value short or too many, a value its reader could not
+/// take, a line standing twice in its race; or a value that could not be read at all). The day
 /// adds nothing, and every list it would change stays as it was. Called once `lines` (the day's
 /// TEKICHU/<key><suffix>, read by ReadStoredDay, which gave `failure`) were read to their end;
 /// returns why the day is not taken up, DayUnread::No when it was read whole. Each case is logged
@@ -50,6 +52,16 @@ void LogDayNotRead(std::string_view step, std::string_view key, std::string_view
 /// third value after the tag) stood on an earlier "RC" line of the file (`races`, kept for the
 /// file); the line is then told, so that the day reads as damaged.
 bool RaceStandsAgain(common::WrittenLines& lines, records::RepeatedKeys& races);
+
+/// At an "RC" line of a day's report (one that holds its values): true, and the line told, when
+/// its race number (its third value after the tag) is not two digits or its distance (its ninth)
+/// is no number, as the batch never writes them.
+bool RaceLineUnread(common::WrittenLines& lines);
+
+/// At an "HS" line of a day's report (one that holds its values): true, and the line told, when its
+/// predicted time (its 13th value after the tag) is neither empty nor minutes, seconds and
+/// hundredths ("1.34.56"), as the batch writes a time.
+bool PredictedTimeUnread(common::WrittenLines& lines);
 
 /// The same for a day's hit table (tekichu.txt), whose race lines begin with the race number and
 /// "R": true, and the line told, when the line's race stood on an earlier line.

@@ -77,6 +77,7 @@ TEST(StepMarks, AStepMissingItsInputNamesTheStepsToRunFirst) {
         {MarkedStep::BreakingOdds, "先に①②を実行して下さい"},
         {MarkedStep::BreakingOddsTables, "先に①②Ⅱを実行して下さい"},
         {MarkedStep::BreakingPayouts, "先に①②⑤⑥を実行して下さい"},
+        {MarkedStep::DayScan, ""},
         {MarkedStep::IndexRebuild, ""},
         {MarkedStep::AtariList, ""},
     };
@@ -140,8 +141,9 @@ TEST(StepMarks, ReadersNameTheStandingMarksOfWhatTheyRead) {
         {MarkedStep::BreakingPayouts,
          {fetch, "②構造・中止処理が途中で終了しています", "②中止処理が途中で終了しています",
           "④前日固定が途中で終了しています", "⑥予想・結果が途中で終了しています"}},
-        {MarkedStep::IndexRebuild, {"⑥予想・結果が途中で終了しています"}},
-        {MarkedStep::AtariList, {"⑥予想・結果が途中で終了しています"}},
+        {MarkedStep::DayScan, {"⑥予想・結果が途中で終了しています"}},
+        {MarkedStep::IndexRebuild, {"⑥予想・結果が途中で終了しています", "過去予想成績の検索が途中で終了しています"}},
+        {MarkedStep::AtariList, {"⑥予想・結果が途中で終了しています", "過去予想成績の検索が途中で終了しています"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(common::MarkOf(c.reader).markFile);

@@ -222,7 +222,7 @@ TEST_F(AtariListTest, NoReportsGiveAnEmptyList) {
 TEST_F(AtariListTest, TheGridHoldsAtMost4999BigPayouts) {
     dir.Write("JRACODE/CodeTable.csv", "2001,06,,,x,,,\r\n");
     std::string report = Rc("01", "a", "1600");
-    for (int i = 1; i <= 5001; ++i) report += Line({"AT", "1", "6", "x", "1-2-3", std::to_string(10000 + i)});
+    for (int i = 1; i <= 5001; ++i) report += Line({"AT", std::to_string(i), "6", "x", "1-2-3", std::to_string(10000 + i)});
     dir.Write("TEKICHU/20250309060205lupRCM.txt", report);
     const history::AtariList list = Collect();
     EXPECT_EQ(list.bigPayouts, 5001);
@@ -296,7 +296,11 @@ TEST_F(AtariListTest, AReportWithoutARaceIsLoggedAndCounted) {
         EXPECT_EQ(list.tekichuFG.Text(1, 9), "20000");
         EXPECT_EQ(list.failures, 1);
         const std::string log = dir.Read("ERRORLOG.txt");
-        EXPECT_NE(log.find("TEKICHU/20250308060205lupRCM.txt holds no race"), std::string::npos) << log;
+        // An emptied report is a day not read whole (DayNotRead); one with lines but no race is not.
+        EXPECT_NE(log.find(empty.empty() ? "TEKICHU/20250308060205lupRCM.txt holds nothing: TEKICHU/ATARILIST.txt is kept as it was"
+                                         : "TEKICHU/20250308060205lupRCM.txt holds no race"),
+                  std::string::npos)
+            << log;
         EXPECT_EQ(history::AtariListEndText(list.failures, list.end), "過去の的中リスト終了　エラー1件（ERRORLOG.txt）");
     }
 }
@@ -354,9 +358,10 @@ TEST_F(AtariListTest, ADamagedReportKeepsTheList) {
     EXPECT_EQ(whole.bigPayouts, 3);
 }
 
-// One rule for a day whose report is missing (listed in the day-key list), cannot be read (here a
-// folder stands in its place) or is found damaged (written twice over, each race and its hits a
-// second time): the day adds nothing, the list stays as it was, and that is told.
+// One rule for a day not read whole: its report missing (listed in the day-key list), unreadable
+// (here a folder stands in its place), emptied, or found damaged (written twice over, each race
+// and its hits a second time; a race number or payout that cannot be read; a hit standing twice in
+// its race): the day adds nothing, the list and the grid gain none of its hits, and that is told.
 TEST_F(AtariListTest, ADayWhoseReportIsNotReadWholeKeepsTheList) {
     dir.Write("JRACODE/CodeTable.csv", common::ToCp932("2001,06,,,中山,,,\r\n"));
     dir.Write("TEKICHU/20250309060205lupRCM.txt", Rc("01", "a", "1600") + Line({"AT", "1", "1", "x", " 1- 2", "20000"}));
@@ -373,6 +378,28 @@ TEST_F(AtariListTest, ADayWhoseReportIsNotReadWholeKeepsTheList) {
          relative + " cannot be read: TEKICHU/ATARILIST.txt is kept as it was"},
         {"written twice over", [&] { dir.Write(relative, report + report); },
          relative + " line 13: the same race as line 1 stands a second time"},
+        {"emptied", [&] { dir.Write(relative, ""); }, relative + " holds nothing: TEKICHU/ATARILIST.txt is kept as it was"},
+        // A value that cannot be read, each on a report otherwise whole.
+        {"a race number that cannot be read",
+         [&] {
+             dir.Write(relative, Rc("01", "b", "1200") + RaceBody() + Line({"AT", "1", "1", "x", " 3- 4", "30000"}) +
+                                     Line({"RC", "2", "1010", "0X", "", "c", "３歳未勝利", "", "芝", "1400", "35", "晴良"}) +
+                                     Line({"AT", "1", "6", "y", " 1- 2- 3", "40000"}));
+         },
+         relative + " line 7: its race number is not two digits: \"0X\""},
+        {"a payout that cannot be read",
+         [&] {
+             dir.Write(relative, Rc("01", "b", "1200") + RaceBody() +
+                                     common::ToCp932("\"AT\",\"1\",\"1\",\"x\",\" 3- 4\",\"30000\"0\r\n"));
+         },
+         relative + " line 6: a value that cannot be read"},
+        // The same hit twice in its race: its payout would be listed twice.
+        {"a hit line twice in its race",
+         [&] {
+             dir.Write(relative, Rc("01", "b", "1200") + RaceBody() + Line({"AT", "1", "1", "x", " 3- 4", "30000"}) +
+                                     Line({"AT", "1", "1", "x", " 3- 4", "30000"}));
+         },
+         relative + " line 7: the same hit as line 6 stands a second time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/file_faults.h"
 #include "common/paths.h"
 #include "common/record_file.h"
 #include "common/text_file.h"
+#include "history/atari_list.h"
 #include "history/meeting_scan.h"
 #include "history/past_results.h"
 #include "history/stored_days.h"
@@ -19,6 +22,7 @@
 
 namespace {
 
+using ::testing::HasSubstr;
 using historytest::Hs;
 using historytest::Line;
 using historytest::Q1;
@@ -61,9 +65,9 @@ TEST_F(Rebuild, GoldenFilesOfAHandMadeFolder) {
             RaceHead("01", "一", "1600") + Hs("1", "2", " 2", " 1", " 1", " 1", "1.34.56") +
             Hs("2", "1", " 1", " 2", " 3", " 2", "1.35.00") + Hs("3", "3", " 3", " 3", "", "", "") + Q1() +
             Line({"AT", "1", "1", "本線1点目的中", " 1- 2", "560"}) + Line({"KK", "1", "2", "150"}) +
-            // a gap at horse 4 ends the line; a garbled time is speed 0
+            // a gap at horse 4 ends the line; an empty time is speed 0
             RaceHead("02", "二", "1200") + Hs("1", "2", " 2", " 1", " 1", " 1", "1.11.50") +
-            Hs("2", "3", " 3", " 2", " 2", " 2", "1.2x.00") + Hs("3", "1", " 1", " 3", " 3", " 3", "1.10.00") +
+            Hs("2", "3", " 3", " 2", " 2", " 2", "") + Hs("3", "1", " 1", " 3", " 3", " 3", "1.10.00") +
             Hs("4", "5", " 5", " 4", " 4", " 4", "1.12.00") + Q1() +
             // no horse 1: a race id, no speed line
             RaceHead("03", "三", "1400") + Hs("1", "3", " 3", " 1", " 1", " 1", "1.22.00") +
@@ -112,9 +116,9 @@ TEST_F(Rebuild, GoldenFilesOfAHandMadeFolder) {
 }
 
 TEST_F(Rebuild, FailuresArePassedOverAndLogged) {
-    // A race number that is not two digits, a distance that is no number, a report that is a
-    // folder, a line of the day-key list that is no key, a listed day without its report (which
-    // keeps the race list as it was).
+    // A race number that is not two digits and a distance that is no number (a day not read
+    // whole), a report that is a folder, a line of the day-key list that is no key, a listed day
+    // without its report: each keeps the race list as it was.
     dir.Write("SOKUDO/RACEID.txt", "2025060706010101\r\n");
     Day("20250309060206", RaceHead("1", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1() +
                               RaceHead("02", "", "abc") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1() +
@@ -123,9 +127,11 @@ TEST_F(Rebuild, FailuresArePassedOverAndLogged) {
     dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250309060206\r\n20250308060205\r\n../../x\r\n20250307060201\r\n");
     const auto result = history::RebuildSokudoFiles(host);
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025060706010101\r\n");
-    EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), "2025030906020603,60631,01\r\n");
+    EXPECT_FALSE(dir.Exists("SOKUDO/HR20250309.csv"));
     EXPECT_EQ(result.failures, 5);
     const std::string log = dir.Read("ERRORLOG.txt");
+    EXPECT_NE(log.find("TEKICHU/20250309060206lupRCM.txt line 1: its race number is not two digits: \"1\""), std::string::npos);
+    EXPECT_NE(log.find("TEKICHU/20250309060206lupRCM.txt line 5: its distance is no number: \"abc\""), std::string::npos);
     EXPECT_NE(log.find("20250308060205lupRCM.txt"), std::string::npos);
     EXPECT_NE(log.find("../../x"), std::string::npos);
     EXPECT_NE(log.find("TEKICHU/20250307060201lupRCM.txt is missing: SOKUDO/RACEID.txt and SOKUDO/HR20250307.csv are kept"),
@@ -164,8 +170,13 @@ TEST_F(Rebuild, AListedDayWhoseReportHoldsNoRaceKeepsItsDatesFile) {
         EXPECT_EQ(load.rebuild.dates, 1);
         EXPECT_EQ(load.rebuild.failures, 1);
         const std::string log = dir.Read("ERRORLOG.txt");
-        EXPECT_NE(log.find("TEKICHU/20250309090105lupRCM.txt holds no race"), std::string::npos) << log;
-        EXPECT_NE(log.find("HR20250309.csv is kept"), std::string::npos) << log;
+        // An emptied report is a day not read whole (DayNotRead); one with lines but no race is not.
+        EXPECT_NE(log.find(empty.empty() ? "TEKICHU/20250309090105lupRCM.txt holds nothing: SOKUDO/RACEID.txt and "
+                                           "SOKUDO/HR20250309.csv are kept as they were"
+                                         : "TEKICHU/20250309090105lupRCM.txt holds no race: the day's races are not in "
+                                           "SOKUDO/RACEID.txt, and SOKUDO/HR20250309.csv is kept as it was"),
+                  std::string::npos)
+            << log;
         EXPECT_FALSE(load.End().Clean());
         EXPECT_EQ(history::PastResultsEndText(load.Failures(), load.End()), "過去の予想成績終了　エラー1件（ERRORLOG.txt）");
     }
@@ -196,17 +207,18 @@ TEST_F(Rebuild, LogLinesAndStatusesComeOutInListOrder) {
     for (int d = 1; d <= 7; ++d) {
         const std::string key = "2025030906020" + std::to_string(d);
         // A value that cannot be read, a race number that is not two digits, a distance that is no
-        // number and a good race; the last day holds no race.
+        // number and a good race: a day not read whole; the last day holds no race.
         const std::string report = "\"DY\",\"1\"x\r\n" + RaceHead("1", "", "1600") + Q1() +
                                    RaceHead("02", "", "abc") + Q1() + RaceHead("03", "", "1600") + Q1();
         Day(key, d < 7 ? report : Line({"DY", "1", "20250309"}));
         list += key + "\r\n";
         if (d < 7) {
-            expected.push_back("log: " + common::UnreadableFieldReason("TEKICHU/" + key + "lupRCM.txt", 1));
-            expected.push_back("log: day " + key + ": a race whose race number is not two digits: \"1\"");
-            expected.push_back("status: " + key + "02TGFの外部指数作成中");
-            expected.push_back("log: race " + key + "02: its distance is no number: \"abc\"");
+            const std::string file = "TEKICHU/" + key + "lupRCM.txt";
+            expected.push_back("log: " + common::UnreadableFieldReason(file, 1));
+            expected.push_back("log: " + file + " line 2: its race number is not two digits: \"1\"");
+            expected.push_back("log: " + file + " line 5: its distance is no number: \"abc\"");
             expected.push_back("status: " + key + "03TGFの外部指数作成中");
+            expected.push_back("log: " + file + " is damaged: SOKUDO/RACEID.txt and SOKUDO/HR20250309.csv are kept as they were");
         } else {
             expected.push_back("log: TEKICHU/" + key +
                                "lupRCM.txt holds no race: the day's races are not in SOKUDO/RACEID.txt, and "
@@ -224,7 +236,7 @@ TEST_F(Rebuild, LogLinesAndStatusesComeOutInListOrder) {
     const auto result = history::RebuildSokudoFiles(order);
     order.TakeLog();
     EXPECT_EQ(order.events, expected);
-    EXPECT_EQ(result.races, 12);
+    EXPECT_EQ(result.races, 0);
     EXPECT_EQ(result.failures, 6 * 3 + 1 + 2);
 }
 
@@ -320,8 +332,10 @@ TEST_F(Rebuild, ADamagedReportOrDayKeyListKeepsTheIndex) {
     EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030906020601\r\n2025030906020602\r\n2025030106020311\r\n");
 }
 
-// One rule for a listed day whose report is missing, cannot be read (here a folder stands in its
-// place) or is found damaged (written twice over, each race a second time): the day adds nothing,
+// One rule for a listed day not read whole: its report missing, unreadable (here a folder stands
+// in its place), emptied, or found damaged (written twice over, each race a second time; a race
+// number, distance, predicted time or any value that cannot be read; a horse standing twice in its
+// race): the day adds nothing,
 // the index and the date's speed file, which the day's races would change, stay as they were, and
 // that is told. The other day's date file is written.
 TEST_F(Rebuild, ADayWhoseReportIsNotReadWholeKeepsTheIndex) {
@@ -343,6 +357,26 @@ TEST_F(Rebuild, ADayWhoseReportIsNotReadWholeKeepsTheIndex) {
          relative + " cannot be read: "},
         {"written twice over", [&] { dir.Write(relative, report + report); },
          relative + " line 9: the same race as line 1 stands a second time"},
+        {"emptied", [&] { dir.Write(relative, ""); }, relative + " holds nothing: "},
+        // A value that cannot be read, each in the day's second race.
+        {"a race number that cannot be read",
+         [&] { dir.Write(relative, RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1() +
+                                       RaceHead("0X", "", "1200") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.12.00") + Q1()); },
+         relative + " line 5: its race number is not two digits: \"0X\""},
+        {"a distance that cannot be read",
+         [&] { dir.Write(relative, RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1() +
+                                       RaceHead("02", "", "12O0") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.12.00") + Q1()); },
+         relative + " line 5: its distance is no number: \"12O0\""},
+        {"a predicted time that cannot be read",
+         [&] { dir.Write(relative, RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1() +
+                                       RaceHead("02", "", "1200") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.1x.00") + Q1()); },
+         relative + " line 7: its predicted time is no time: \"1.1x.00\""},
+        {"a value that cannot be read",
+         [&] { dir.Write(relative, report + "\"KS\",\"1\"x\r\n"); }, relative + " line 9: a value that cannot be read"},
+        {"a horse line twice in its race",
+         [&] { dir.Write(relative, RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") +
+                                       Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1()); },
+         relative + " line 4: the same horse as line 3 stands a second time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +401,7 @@ TEST_F(Rebuild, ADayWhoseReportIsNotReadWholeKeepsTheIndex) {
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
         EXPECT_NE(log.find(relative + (std::string(c.name) == "missing"      ? " is missing"
                                        : std::string(c.name) == "unreadable" ? " cannot be read"
+                                       : std::string(c.name) == "emptied"    ? " holds nothing"
                                                                              : " is damaged") +
                            ": SOKUDO/RACEID.txt and SOKUDO/HR20250309.csv are kept as they were"),
                   std::string::npos)
@@ -474,17 +509,108 @@ TEST_F(Rebuild, AnEmptyDayTitleKeepsTheDayKeyList) {
 }
 
 // With the weekly batch's mark standing, the scan and the rebuild each say so in the log and in
-// their end texts, as they read what the batch wrote.
+// their end texts, as they read what the batch wrote. The scan that read them ended with a
+// failure: the rebuild keeps the index as it was and names the scan's mark too.
 TEST_F(Rebuild, AStandingBatchMarkIsToldByTheScanAndTheRebuild) {
     Day("20250309060206", RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1());
     dir.Write("WEEKLYBATCH.mark", "");
+    dir.Write("SOKUDO/RACEID.txt", "2025030106020311\r\n");
     const auto days = history::ScanTekichuDays(host);
     const auto rebuild = history::RebuildSokudoFiles(host);
-    for (const common::StepEnd& end : {days.end, rebuild.end}) {
-        EXPECT_FALSE(end.Clean());
-        EXPECT_EQ(history::PastResultsEndText(0, end),
-                  "過去の予想成績終了（⑥予想・結果が途中で終了しています。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_FALSE(days.end.Clean());
+    EXPECT_EQ(history::PastResultsEndText(0, days.end),
+              "過去の予想成績終了（⑥予想・結果が途中で終了しています。ERRORLOG.txtを確認して下さい。）");
+    EXPECT_FALSE(rebuild.end.Clean());
+    EXPECT_THAT(history::PastResultsEndText(0, rebuild.end),
+                HasSubstr("⑥予想・結果が途中で終了しています、過去予想成績の検索でエラーがありました。"));
+    EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), "2025030106020311\r\n");
+}
+
+// A scan that could not make the day-key list whole (a stored day it could not read, or emptied)
+// keeps it as it was: last week's. The rebuild and the hit list then keep the index, the date's
+// speed file and ATARILIST.txt byte for byte as they were and tell it, in the window's load and
+// run on their own after it, until a scan ends clean. In the load the rebuild keeps them too when
+// the scan could not even set its mark.
+TEST_F(Rebuild, AfterAScanThatKeptTheDayKeyListNothingIsRewrittenFromIt) {
+    const std::string lastWeek = "20250301060203";
+    const std::string thisWeek = "20250309060206";
+    const std::string thisReport = RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1() +
+                                   Line({"AT", "1", "1", "x", " 1- 2", "20000"});
+    Day(lastWeek, RaceHead("11", "", "1000") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.00.00") + Q1());
+    // As a clean load writes them.
+    Day(thisWeek, thisReport);
+    ASSERT_TRUE(history::LoadPastResults(host).End().Clean());
+    const std::string raceIds = dir.Read("SOKUDO/RACEID.txt");
+    const std::string speeds = dir.Read("SOKUDO/HR20250309.csv");
+    ASSERT_EQ(raceIds, "2025030906020601\r\n2025030106020311\r\n");
+    dir.Write("JRACODE/CodeTable.csv", "2001,06,,,x,,,\r\n");
+    ASSERT_TRUE(history::CollectAtariList(host, {}).end.Clean());
+    ASSERT_NE(dir.Read("TEKICHU/ATARILIST.txt"), "");
+    // The list as the last pass left it: any pass that writes it writes another.
+    const std::string hits = "\"2025年\"\r\n";
+
+    const std::string tekichu = "TEKICHU/" + thisWeek + "tekichu.txt";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        int failingCall;  // of the scan; 0 none
+        bool inLoadOnly;
+    } cases[] = {
+        {"a day file that cannot be read", [&] { std::filesystem::remove(dir / tekichu); std::filesystem::create_directories(dir / tekichu); }, 0, false},
+        {"a day file emptied", [&] { dir.Write(tekichu, ""); }, 0, false},
+        {"the scan's mark cannot be set", [] {}, 1, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool load : {true, false}) {
+            if (c.inLoadOnly && !load) continue;
+            SCOPED_TRACE(std::string(c.name) + (load ? ", the window's load" : ", each on its own"));
+            std::filesystem::remove_all(dir / tekichu);
+            Day(thisWeek, thisReport);
+            // Last week's list, and the files as the batch and the last load left them.
+            dir.Write("TEKICHU/RACEIDYMDLKN.txt", lastWeek + "\r\n");
+            dir.Write("TEKICHU/ATARILIST.txt", hits);
+            for (const char* mark : {"DAYSCAN.mark", "INDEXREBUILD.mark", "ATARILIST.mark", "ERRORLOG.txt"})
+                std::filesystem::remove(dir / mark);
+            c.make();
+
+            common::FailNthFileCall(c.failingCall);
+            history::PastResultsLoad run;
+            if (load) {
+                run = history::LoadPastResults(host);
+            } else {
+                run.days = history::ScanTekichuDays(host);
+                common::FailNthFileCall(0);
+                run.rebuild = history::RebuildSokudoFiles(host);
+            }
+            common::FailNthFileCall(0);
+            const history::AtariList list = history::CollectAtariList(host, {});
+
+            EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), lastWeek + "\r\n");
+            EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), raceIds);
+            EXPECT_EQ(dir.Read("SOKUDO/HR20250309.csv"), speeds);
+            EXPECT_FALSE(run.End().Clean());
+            EXPECT_FALSE(run.rebuild.end.Clean());
+            EXPECT_GE(run.rebuild.failures, 1);
+            const std::string log = dir.Read("ERRORLOG.txt");
+            EXPECT_THAT(log, HasSubstr("[TGFの外部指数作成] TEKICHU/RACEIDYMDLKN.txt is not the whole list of a scan that "
+                                       "ended clean: SOKUDO/RACEID.txt and SOKUDO/HR*.csv are kept as they were"));
+            if (c.failingCall != 0) continue;  // no mark stands for the hit list to see
+            EXPECT_EQ(dir.Read("TEKICHU/ATARILIST.txt"), hits);
+            EXPECT_FALSE(list.end.Clean());
+            EXPECT_THAT(history::AtariListEndText(list.failures, list.end), HasSubstr("過去予想成績の検索でエラーがありました"));
+            EXPECT_THAT(history::PastResultsEndText(run.rebuild.failures, run.rebuild.end),
+                        HasSubstr("過去予想成績の検索でエラーがありました"));
+            EXPECT_THAT(log, HasSubstr("[万馬券リスト] TEKICHU/RACEIDYMDLKN.txt is not the whole list of a scan that "
+                                       "ended clean: TEKICHU/ATARILIST.txt is kept as it was"));
+        }
     }
+    // Mended, a clean scan takes its mark away and the index is written from its list again.
+    std::filesystem::remove_all(dir / tekichu);
+    Day(thisWeek, thisReport);
+    dir.Write("SOKUDO/RACEID.txt", "");
+    EXPECT_TRUE(history::LoadPastResults(host).End().Clean());
+    EXPECT_FALSE(dir.Exists("DAYSCAN.mark"));
+    EXPECT_EQ(dir.Read("SOKUDO/RACEID.txt"), raceIds);
 }
 
 TEST_F(Rebuild, AMissingSokudoFolderIsLoggedAndNothingIsWritten) {

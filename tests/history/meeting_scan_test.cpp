@@ -153,16 +153,22 @@ TEST_F(Folder, ADayFileThatCannotBeReadIsLoggedAndKeepsTheDayKeyList) {
         << dir.Read("ERRORLOG.txt");
 }
 
-// Text after the course name's closing quote loses the course name only: the day is listed with
-// the rest of its title in place, and the value is logged with its file and line.
-TEST_F(Folder, ATitleValueThatCannotBeReadIsLeftOutAndLogged) {
+// Text after the course name's closing quote is a value that cannot be read: the day is not read
+// whole, so it is not listed, the value is logged with its file and line, and the day-key list
+// stays as it was.
+TEST_F(Folder, ATitleValueThatCannotBeReadKeepsTheDayKeyList) {
     dir.Write("TEKICHU/20250309060206tekichu.txt",
               Q("2025年") + "," + Q("03月") + "," + Q("09日") + "," + Q("2回") + "," + Q("中山") + "x," + Q("6日目") +
                   "\r\n" + Q("R番号") + "\r\n");
+    dir.Write("TEKICHU/RACEIDYMDLKN.txt", "20250302060101\r\n");
     const auto days = history::ScanTekichuDays(host);
-    EXPECT_EQ(days.lines, std::vector<std::string>{"2025年03月09日2回6日目                  20250309060206"});
+    EXPECT_TRUE(days.lines.empty());
+    EXPECT_FALSE(days.listWhole);
     EXPECT_EQ(days.failures, 1);
-    EXPECT_NE(dir.Read("ERRORLOG.txt").find("TEKICHU/20250309060206tekichu.txt line 1:"), std::string::npos);
+    EXPECT_EQ(dir.Read("TEKICHU/RACEIDYMDLKN.txt"), "20250302060101\r\n");
+    const std::string log = dir.Read("ERRORLOG.txt");
+    EXPECT_NE(log.find("TEKICHU/20250309060206tekichu.txt line 1:"), std::string::npos);
+    EXPECT_NE(log.find("TEKICHU/20250309060206tekichu.txt is damaged: the day is not listed"), std::string::npos);
 }
 
 // A day file found damaged is not listed with a title cut short or run on: it is told with its

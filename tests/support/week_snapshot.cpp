@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <stdexcept>
@@ -232,7 +233,7 @@ const std::vector<MarkedButton>& ButtonsOf(const std::string& step) {
         {"breaking-odds", {{MarkedStep::BreakingOdds, "", {}}}},
         {"--odds-source 1 odds-tables", {{MarkedStep::BreakingOddsTables, "", {}}}},
         {"breaking-payouts", {{MarkedStep::BreakingPayouts, "", {}}}},
-        {"past-scan", {}},
+        {"past-scan", {{MarkedStep::DayScan, "", {}}}},
         {"index-rebuild", {{MarkedStep::IndexRebuild, "", {}}}},
         {"hit-list", {{MarkedStep::AtariList, "", {}}}},
     };
@@ -321,6 +322,63 @@ std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, 
     if (notMarked && wrote.empty()) return {};
     return std::string(notMarked ? "its mark could not be set (" : "ended not plain with no mark standing (") + markFile +
            ")" + (wrote.empty() ? std::string() : ", and wrote:" + Joined(wrote, 4));
+}
+
+namespace {
+
+// The lists each past-results step rewrites whole.
+const std::regex& ListsOf(const std::string& step) {
+    static const std::map<std::string, std::regex> lists = {
+        {"past-scan", std::regex("TEKICHU/RACEIDYMDLKN\\.txt")},
+        {"index-rebuild", std::regex("SOKUDO/RACEID\\.txt|SOKUDO/HR[0-9]+\\.csv")},
+        {"hit-list", std::regex("TEKICHU/ATARILIST\\.txt")},
+    };
+    static const std::regex none("$^");
+    const auto found = lists.find(step);
+    return found == lists.end() ? none : found->second;
+}
+
+// The bytes of `name` in `s`, or none.
+std::optional<std::string> BytesOf(const Snapshot& s, const std::string& name) {
+    const auto it = s.find(name);
+    if (it == s.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+std::vector<std::string> ListsNeitherBeforeNorClean(const std::string& step, const Snapshot& before,
+                                                    const Snapshot& clean, const Snapshot& after) {
+    const std::regex& lists = ListsOf(step);
+    std::set<std::string> names;
+    for (const Snapshot* s : {&before, &clean, &after})
+        for (const auto& [name, bytes] : *s)
+            if (std::regex_match(name, lists)) names.insert(name);
+    std::vector<std::string> out;
+    for (const std::string& name : names) {
+        const auto now = BytesOf(after, name);
+        if (now != BytesOf(before, name) && now != BytesOf(clean, name))
+            out.push_back("neither as before nor as clean: " + name);
+    }
+    return out;
+}
+
+std::vector<std::string> ReadersOfAToldScan(const TempAppFolder& folder, const std::string& scanErr,
+                                            const std::function<int(const std::string& step, std::string& err)>& runStep) {
+    std::vector<std::string> wrong;
+    if (scanErr.find(std::string(common::MarkOf(common::MarkedStep::DayScan).markFile) + "を作成できないため") !=
+        std::string::npos)
+        return wrong;
+    for (const std::string step : {"index-rebuild", "hit-list"}) {
+        const Snapshot start = folder.Files();
+        std::string err;
+        runStep(step, err);
+        if (!EndedNotPlain(err)) wrong.push_back(step + " ended plain after a told scan");
+        const Snapshot after = folder.Files();
+        for (const std::string& line : ListsNeitherBeforeNorClean(step, start, start, after))
+            wrong.push_back(step + " after a told scan: " + line.substr(line.find(": ") + 2) + " rewritten");
+    }
+    return wrong;
 }
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t most) {

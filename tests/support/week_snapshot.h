@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -99,7 +100,7 @@ bool LoggedFailure(const Snapshot& before, const Snapshot& after, const std::str
 
 /// The mark files (common::kStepMarks) of a weekrun step as the sweeps name it, options included
 /// ("--odds-source 1 odds-tables" is Ⅳ): two for the odds step, whose two buttons each have one;
-/// none for a step without a mark (past-scan).
+/// none for a step without a mark.
 std::vector<std::string> MarksOfStep(const std::string& step);
 
 /// Where a run of `step` that ended (from `before` to `after`, weekrun's error output `err`) has
@@ -112,6 +113,21 @@ std::vector<std::string> MarksOfStep(const std::string& step);
 /// before it ended plain. "" when they agree, or the step has no mark.
 std::string MarkAndEndDisagree(const std::string& step, const Snapshot& before, const Snapshot& after,
                                const std::string& err);
+
+/// The lists a past-results step rewrites whole (past-scan the day-key list, index-rebuild the index
+/// and the date files, hit-list ATARILIST.txt) that its run left neither as they were (`before`) nor
+/// as the clean run writes them (`clean`): one line each ("neither as before nor as clean: <name>").
+/// None for another step.
+std::vector<std::string> ListsNeitherBeforeNorClean(const std::string& step, const Snapshot& before,
+                                                    const Snapshot& clean, const Snapshot& after);
+
+/// After a run of past-scan that did not end plain (its error output `scanErr`): the steps that
+/// read its day-key list, index-rebuild then hit-list, each run by `runStep` on `folder`, neither end
+/// plain nor change their lists. What is wrong, one line each. Nothing is asked of them after a scan
+/// whose mark could not be set: it wrote nothing, and the list stands as the last scan that ended
+/// clean wrote it.
+std::vector<std::string> ReadersOfAToldScan(const TempAppFolder& folder, const std::string& scanErr,
+                                            const std::function<int(const std::string& step, std::string& err)>& runStep);
 
 /// The first `most` lines, each on a line of its own, and how many more there are.
 std::string Joined(const std::vector<std::string>& lines, std::size_t most = 8);

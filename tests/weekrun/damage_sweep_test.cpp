@@ -326,6 +326,7 @@ struct Exception {
     std::vector<Damage> damages;
     const char* reason;
     bool endOnly = false;
+    std::string step = {};  // the one step it is made for; empty: every step
 };
 
 const std::vector<Exception>& Exceptions() {
@@ -351,13 +352,17 @@ const std::vector<Exception>& Exceptions() {
          true},
         {kService + "/.*", {Damage::RecordDuplicated},
          "the data service may deliver a record again; the fetch keeps what is delivered", true},
+        {"JRACODE/CodeTable\\.csv", {Damage::Removed},
+         "without a code table the big-payout list is made with every course name empty, and says so: a user may "
+         "have none",
+         true, "hit-list"},
     };
     return exceptions;
 }
 
-const Exception* ExceptionFor(const std::string& name, Damage d) {
+const Exception* ExceptionFor(const std::string& step, const std::string& name, Damage d) {
     for (const Exception& e : Exceptions())
-        if (std::regex_match(name, std::regex(e.pattern)) &&
+        if ((e.step.empty() || e.step == step) && std::regex_match(name, std::regex(e.pattern)) &&
             std::find(e.damages.begin(), e.damages.end(), d) != e.damages.end())
             return &e;
     return nullptr;
@@ -510,7 +515,7 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                 filesSwept.insert(name);
                 for (const Damage d : kDamages) {
                     SCOPED_TRACE(name + ": " + NameOf(d));
-                    const Exception* exception = ExceptionFor(name, d);
+                    const Exception* exception = ExceptionFor(s.step, name, d);
                     if (exception && !exception->endOnly) {
                         ++t.excepted;
                         continue;
@@ -576,9 +581,19 @@ TEST(DamageSweep, EveryDamagedInputIsToldOrChangesNothing) {
                         finding("mark and end text disagree: " + disagree);
                     }
 
-                    // A file a told run created is the clean run's, or stands under its mark.
+                    // A file a told run created is the clean run's, or stands under its mark; a
+                    // list it rewrites whole is as it was or the clean run's. After a told scan of
+                    // the past results, the index rebuild and the hit list neither end plain nor
+                    // rewrite their lists.
                     std::vector<std::string> lost;
                     if (status != 0) lost = CreatedUntold(s.step, start, clean, after);
+                    if (status != 0 && !exception)
+                        for (std::string& line : testsupport::ListsNeitherBeforeNorClean(s.step, start, clean, after))
+                            lost.push_back(line);
+                    if (status != 0 && s.step == "past-scan") {
+                        for (std::string& line : testsupport::ReadersOfAToldScan(*week, err, Step)) lost.push_back(line);
+                        Restore(*week, after);
+                    }
                     if (!exception) {
                         if (status == 0) {
                             const std::vector<std::string> changed = Differences(expected, after);

@@ -1,9 +1,11 @@
 // Every file call of every step made to fail in turn, on a tiny week: a run either writes exactly
 // what a run without the failure writes and says so plainly, or tells the failure (ERRORLOG.txt or
 // standard error, exit 1, and an end text that is not the plain one) and loses nothing, and what it
-// created is the clean run's or stands under its mark; its marks stand exactly when its end text is
-// not plain, saying that the run ended with failures; a second run without the failure then writes
-// what a clean run writes.
+// created is the clean run's or stands under its mark, and a list it rewrites whole is as it was or
+// the clean run's; its marks stand exactly when its end text is not plain, saying that the run ended
+// with failures; after a told scan of the past results, the index rebuild and the hit list neither
+// end plain nor rewrite their lists; a second run without the failure then writes what a clean run
+// writes.
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,8 +122,22 @@ TEST_F(FaultSweep, EveryFailingFileCallIsToldAndLosesNothing) {
             // Nothing that held something is left empty or cut, and a file a told run created is
             // the clean run's or stands under its mark.
             std::vector<std::string> lost = LostFiles(before, clean, after);
-            if (status != 0)
+            if (status != 0) {
                 for (std::string& line : testsupport::CreatedUntold(step, before, clean, after)) lost.push_back(line);
+                // A list rewritten whole is either as it was or as the clean run writes it.
+                for (std::string& line : testsupport::ListsNeitherBeforeNorClean(step, before, clean, after))
+                    lost.push_back(line);
+            }
+            // The load's other half, and the hit list, do not write from a list the scan did not
+            // make whole, nor end plain after it.
+            if (status != 0 && step == "past-scan") {
+                for (std::string& line : testsupport::ReadersOfAToldScan(
+                         *week, err, [&](const std::string& reader, std::string& readerErr) {
+                             return Step(app, reader, 0, readerErr);
+                         }))
+                    lost.push_back(line);
+                Restore(*week, after);
+            }
             EXPECT_TRUE(lost.empty()) << Joined(lost) << "\n" << err;
             if (!lost.empty()) ++t.lost;
 

@@ -291,6 +291,8 @@ TEST(WeekrunRun, ALockFileThisUserMayNotWriteStillKeepsTwoRunsApart) {
     }
     dir.Write("TALMOR7.lock", "");  // left behind, as a killed run leaves it
     ::chmod(LockFileOf(dir).c_str(), 0444);
+    // The folder that user may write: the scan sets its mark there while it runs.
+    ::chmod(dir.Path().c_str(), 0777);
     EXPECT_EQ(RunAsOtherUser(dir, "past-scan", ""), 0);
 }
 

@@ -73,7 +73,9 @@ TEST(SweepChecks, MarksStandExactlyWhenTheEndTextIsNotPlain) {
         {"its mark could not be set, and it wrote", "cancel", notMarked, With({{"RATHISWEEKNNEW.dat", "RA2\r\n"}}), true},
         {"another step's mark could not be set", "cancel",
          "中止処理終了（STRUCTURES.markを作成できないため処理していません。）", kBefore, true},
-        {"a step without a mark", "past-scan", noted, With({{"RATHISWEEKNNEW.dat", "RA2\r\n"}}), false},
+        {"the scan: not plain, no mark, wrote", "past-scan", noted, With({{"TEKICHU/RACEIDYMDLKN.txt", "x\r\n"}}), true},
+        {"the scan: not plain, its mark says it ended with failures", "past-scan", noted,
+         With({Failed(MarkedStep::DayScan)}), false},
         {"Ⅳ by its options", "--odds-source 1 odds-tables", "", With({Failed(MarkedStep::BreakingOddsTables)}), true},
         {"Ⅳ is not the week's odds tables", "--odds-source 1 odds-tables", "", With({Failed(MarkedStep::WeekOddsTables)}),
          false},
@@ -135,8 +137,10 @@ TEST(SweepChecks, AFileCreatedByARunThatDidNotEndPlainIsTheCleanRunsOrUnderItsMa
          {"created, not a clean run's, no mark: O6THISWEEKN.dat"}},
         {"the trifecta's file under its mark", "odds", With({{"O6THISWEEKN.dat", "ne"}, Failed(MarkedStep::TrifectaFetch)}, before),
          {}},
-        {"a step without a mark", "past-scan", With({{"UMAGOTOTHISWEEKN/1.dat", "R1\r\n"}}, before),
-         {"created, not a clean run's, no mark: UMAGOTOTHISWEEKN/1.dat"}},
+        {"the scan's list without its mark", "past-scan", With({{"TEKICHU/RACEIDYMDLKN.txt", "x\r\n"}}, before),
+         {"created, not a clean run's, no mark: TEKICHU/RACEIDYMDLKN.txt"}},
+        {"the scan's list under its mark", "past-scan",
+         With({{"TEKICHU/RACEIDYMDLKN.txt", "x\r\n"}, Failed(MarkedStep::DayScan)}, before), {}},
     };
     for (const Created& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,6 +172,40 @@ TEST(SweepChecks, ARecordWrittenTwiceIsFoundAnywhereInAFileOfKeys) {
     for (const Twice& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(testsupport::RepeatedRecordsWritten(before, clean, c.after), c.found);
+    }
+}
+
+// A list a past-results step rewrites whole is left by a told run as it was or as the clean run
+// writes it: a third thing (a list partly rewritten, one removed or made where neither run has it so)
+// is found; another step's files, or another step's lists, are no business of the step.
+TEST(SweepChecks, AToldRunsListIsAsBeforeOrAsClean) {
+    const Snapshot before = {{"SOKUDO/RACEID.txt", "old\r\n"}, {"SOKUDO/HR20250301.csv", "a\r\n"}};
+    const Snapshot clean = {{"SOKUDO/RACEID.txt", "new\r\n"}, {"SOKUDO/HR20250301.csv", "a\r\n"},
+                            {"SOKUDO/HR20250309.csv", "b\r\n"}, {"TEKICHU/ATARILIST.txt", "h\r\n"}};
+    struct Case {
+        std::string what;
+        std::string step;
+        Snapshot after;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases = {
+        {"as before", "index-rebuild", before, {}},
+        {"as clean", "index-rebuild", clean, {}},
+        {"the index as before, a date's file as clean", "index-rebuild", With({{"SOKUDO/HR20250309.csv", "b\r\n"}}, before), {}},
+        {"the index partly rewritten", "index-rebuild", With({{"SOKUDO/RACEID.txt", "new\r\nold\r\n"}}, before),
+         {"neither as before nor as clean: SOKUDO/RACEID.txt"}},
+        {"a date's file emptied", "index-rebuild", With({{"SOKUDO/HR20250301.csv", ""}}, clean),
+         {"neither as before nor as clean: SOKUDO/HR20250301.csv"}},
+        {"the index removed", "index-rebuild", Snapshot{{"SOKUDO/HR20250301.csv", "a\r\n"}},
+         {"neither as before nor as clean: SOKUDO/RACEID.txt"}},
+        {"the hit list of a third kind", "hit-list", With({{"TEKICHU/ATARILIST.txt", "x\r\n"}}, before),
+         {"neither as before nor as clean: TEKICHU/ATARILIST.txt"}},
+        {"another step's list", "hit-list", With({{"SOKUDO/RACEID.txt", "x\r\n"}}, before), {}},
+        {"a step without lists", "cancel", With({{"SOKUDO/RACEID.txt", "x\r\n"}}, before), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(testsupport::ListsNeitherBeforeNorClean(c.step, before, clean, c.after), c.found);
     }
 }
 

@@ -869,7 +869,8 @@ TEST_F(WeekrunProgram, AStepWhoseMarkCannotBeSetDoesNothing) {
         {"dayfix", "DAYBEFOREFIX.mark"},         {"compute", "COMPUTING.mark"},
         {"batch", "WEEKLYBATCH.mark"},           {"odds-tables", "ODDSTABLES.mark"},
         {"--odds-source 1 odds-tables", "BREAKINGODDSTABLES.mark"}, {"breaking-payouts", "BREAKINGPAYOUTS.mark"},
-        {"index-rebuild", "INDEXREBUILD.mark"},  {"hit-list", "ATARILIST.mark"},
+        {"past-scan", "DAYSCAN.mark"},           {"index-rebuild", "INDEXREBUILD.mark"},
+        {"hit-list", "ATARILIST.mark"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);

@@ -134,9 +134,9 @@ const std::vector<Row>& Rows() {
              link.QueueRecord(o1);
              return workbench::BreakingPayoutsEndText(workbench::MergeBreakingResults(link, host));
          }},
-        {MarkedStep::IndexRebuild, 60, {"⑥予想・結果"},
+        {MarkedStep::IndexRebuild, 20, {"⑥予想・結果"},
          [](ProbeHost& host, ProbeLink&, Probe&) {
-             // The past-results window's load: the stored days (not a marked step), then the index.
+             // The past-results window's load: the stored days, then the index.
              testsupport::RecordingHost scanHost;
              history::PastResultsLoad load;
              load.days = history::ScanTekichuDays(scanHost);
