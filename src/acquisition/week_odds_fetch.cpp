@@ -163,7 +163,7 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
     switch (summary.outcome) {
         case WeekOddsOutcome::Done: summary.endText = summary.end.Text(odds.doneText, parts); break;
         case WeekOddsOutcome::Cancelled: summary.endText = odds.cancelledText; break;
-        case WeekOddsOutcome::Failed: summary.endText = std::string(odds.failedText) + FetchFailureNote(summary.end, damaged); break;
+        case WeekOddsOutcome::Failed: summary.endText = FetchFailedText(odds.failedText, summary.end, damaged); break;
     }
     common::PassOver(step, [&] {
         if (setText1) setText1(summary.endText);

@@ -408,23 +408,23 @@ TEST_F(Cancellation, ADamagedFullCopyIsNeitherMarkedNorRebuiltFrom) {
     const std::vector<Case> cases = {
         {"runners: a record of another kind and a torn tail, one runner called off", "SETHISWEEKNNEWd.dat",
          damagedRunners, {Y},
-         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。）"},
         {"runners: the same, nothing called off", "SETHISWEEKNNEWd.dat", damagedRunners, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。）"},
         {"races: cut inside the fifth of twelve, nothing called off", "RATHISWEEKNNEWd.dat", cutRaces, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。）"},
         {"runners: a record written twice, nothing called off", "SETHISWEEKNNEWd.dat", r1 + r2 + r2, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。）"},
         {"races: a race written twice, nothing called off", "RATHISWEEKNNEWd.dat",
          manyRaces.substr(0, 6 * kRaLength) + manyRaces.substr(5 * kRaLength), {},
-         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。）"},
         {"races: the same, a race called off", "RATHISWEEKNNEWd.dat", cutRaces, {X},
-         kIncompleteText + "（作成できなかった出力 RATHISWEEKNNEW.dat、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（作成できなかった出力 RATHISWEEKNNEW.dat、読み飛ばした壊れたレコード 1 件。）"},
         // Written twice over, the file's repeats stand far from their first records.
         {"races: written twice over, nothing called off", "RATHISWEEKNNEWd.dat", manyRaces + manyRaces, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 12 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 12 件。）"},
         {"runners: written twice over, a runner called off", "SETHISWEEKNNEWd.dat", r1 + r2 + r1 + r2, {Y},
-         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,7 +478,7 @@ TEST_F(Cancellation, AMissingOrEmptyHorseListIsToldAndTheRunFilesStay) {
         EXPECT_THAT(log, HasSubstr(std::string("[ApplyRaceCancellations] KETTONUMTHISWEEKN.dat ") +
                                    (missing ? "is missing" : "holds nothing to work on")));
         EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] UMAGOTOTHISWEEKN left as it was: KETTONUMTHISWEEKN.dat"));
-        EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（入力ファイルの一部がありません、前回のまま残した出力 1 件。ERRORLOG.txtを確認して下さい。）"));
+        EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（入力ファイルの一部がありません、前回のまま残した出力 1 件。）"));
     }
 }
 
@@ -527,7 +527,7 @@ TEST_F(Cancellation, AFailedRewriteLeavesTheCopiesWhole) {
     EXPECT_EQ(summary.outcome, CancellationOutcome::Incomplete);
     EXPECT_EQ(summary.failures, 2);
     EXPECT_EQ(text1.back(), kIncompleteText +
-                                "（作成できなかった出力 RATHISWEEKNNEW.dat・SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN。ERRORLOG.txtを確認して下さい。）");
+                                "（作成できなかった出力 RATHISWEEKNNEW.dat・SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN。）");
     EXPECT_EQ(folder.Read("RATHISWEEKNNEW.dat"), races);
     EXPECT_EQ(folder.Read("RATHISWEEKNNEWd.dat"), races);
     EXPECT_EQ(folder.Read("SETHISWEEKNNEW.dat"), runners);
@@ -600,7 +600,7 @@ TEST_F(Cancellation, EmptyCopiesKeepTheWorkingCopiesAndTheRunFiles) {
     const std::string log = folder.Read("ERRORLOG.txt");
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] RATHISWEEKNNEW.dat left as it was: RATHISWEEKNNEWd.dat"));
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] UMAGOTOTHISWEEKN left as it was: SETHISWEEKNNEW.dat"));
-    EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（前回のまま残した出力 2 件。ERRORLOG.txtを確認して下さい。）"));
+    EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（前回のまま残した出力 2 件。）"));
     // A run that kept what it could not make new ends with failures: its mark says so.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::Cancellation), common::MarkState::Failed);
 }

@@ -525,7 +525,7 @@ TEST_F(BreakingFetch, ArrivalFileWithoutARaceKeepsTheOddsLines) {
                     ::testing::HasSubstr("[MergeBreakingResults] O1RIALTIME.dat left as it was: RATHISWEEKN.dat"));
         EXPECT_EQ(workbench::BreakingPayoutsEndText(s),
                   "速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"
-                  "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。ERRORLOG.txtを確認して下さい。）");
+                  "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。）");
         // A run that kept what it could not make new ends with failures: its mark says so.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
     }
@@ -571,7 +571,7 @@ TEST_F(BreakingFetch, ARecordTheDataServicePassesOverIsCounted) {
             EXPECT_EQ(s.servicePassedOver, 1);
             EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) + "（" +
                                                                 records::DamagedRecordsPart(1) +
-                                                                "。ERRORLOG.txtを確認して下さい。）");
+                                                                "。）");
             EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
         }
     }
