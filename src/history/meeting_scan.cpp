@@ -171,7 +171,7 @@ std::vector<std::pair<int, std::string>> ReadDayKeyList(std::string_view step, i
 PastDayList ScanTekichuDays(common::Host& host) {
     PastDayList days;
     // Not a marked step: its verdict is the log's alone.
-    const common::RunVerdict verdict;
+    const common::UnmarkedRun run;
     std::vector<std::string> inputMarks = common::InputMarkParts(common::MarkedStep::IndexRebuild, kStep);
     bool keepList = false;
     MeetingScan scan;
@@ -223,7 +223,7 @@ PastDayList ScanTekichuDays(common::Host& host) {
         if (!common::PassOver(kStep, [&] { common::WriteFileAtomically(common::AppPath(kDayKeyList), content); }))
             ++days.failures;
     }
-    days.end = common::StepEnd(verdict);
+    days.end = run.Finish();
     days.end.inputMarks = std::move(inputMarks);
     return days;
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -234,7 +235,7 @@ TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
     EXPECT_EQ(end.Text("完了", "一部失敗。", {}), "一部失敗。");
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}),
               "一部失敗。（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
-    end = common::StepEnd(common::RunVerdict{});
+    end = common::UnmarkedRun{}.Finish();
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}), "完了");
 }
 
@@ -301,15 +302,20 @@ TEST(StepMarks, AnEndNoVerdictMadeIsNotPlain) {
     EXPECT_EQ(forgotten.Text("完了"), "完了（エラーがありました。ERRORLOG.txtを確認して下さい。）");
 
     // One step of two runs is clean only when both were.
-    const common::RunVerdict first;
-    const common::StepEnd clean(first);
-    common::StepEnd both(first);
+    const common::UnmarkedRun first;
+    const common::StepEnd clean = first.Finish();
+    common::StepEnd both = first.Finish();
     both.Join(clean);
     EXPECT_TRUE(both.Clean());
     common::LogError("Step", "something went wrong");
-    common::StepEnd later{common::RunVerdict{}};
-    later.Join(common::StepEnd(first));
+    common::StepEnd later = common::UnmarkedRun{}.Finish();
+    later.Join(first.Finish());
     EXPECT_FALSE(later.Clean());
+
+    // Only a run makes an end from its verdict: one taken at the end of a run finds nothing logged
+    // and would read clean.
+    static_assert(!std::is_constructible_v<common::StepEnd, const common::RunVerdict&>);
+    static_assert(!std::is_convertible_v<const common::RunVerdict&, common::StepEnd>);
 }
 
 // Both kinds of marked run end their mark by one rule: a run that logged a failure leaves the mark

@@ -142,9 +142,9 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
                                            O1("2025060705030214", {"        ", "00000000"}));
 
         workbench::BreakingPayoutsSummary s;
-        const common::RunVerdict verdict;
+        const common::UnmarkedRun run;
         s.merge = workbench::MergeBreakingIntoRaceFiles();
-        s.end = common::StepEnd(verdict);
+        s.end = run.Finish();
 
         EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), Merged(RunnerBytes('a'), "02", "1351", "03", "0250", "355"));
         EXPECT_EQ(s.merge.racesWithoutRunnerFile, 1);

@@ -486,7 +486,7 @@ TEST(WeeklyBatch, EndTextNamesWhatWasPassedOver) {
     };
     for (const Case& c : cases) {
         workbench::WeekBatch batch;
-        if (c.clean) batch.End = common::StepEnd(common::RunVerdict{});
+        if (c.clean) batch.End = common::UnmarkedRun{}.Finish();
         batch.NothingToWorkOn = c.nothing;
         batch.RacesFailed = c.races;
         batch.RunnersWithoutRuns = c.runners;
