@@ -124,20 +124,20 @@ public:
         // The weekly batch wrote this day's races into its date's file: rewriting the file without
         // them would lose them.
         keptDates_.insert(date);
-        PassOver("TEKICHU/" + key + std::string(kReport) +
+        LogFailure("TEKICHU/" + key + std::string(kReport) +
                  " holds no race: the day's races are not in SOKUDO/RACEID.txt, and " + speedFile + " is kept as it was");
     }
 
     // A line of the day-key list (numbered from 1) that is no key.
     void BadLine(std::size_t number, const std::string& line) {
-        PassOver(std::string(kDayKeyList) + " line " + std::to_string(number) + " holds no day key: " + line);
+        LogFailure(std::string(kDayKeyList) + " line " + std::to_string(number) + " holds no day key: " + line);
     }
 
     // The day-key list could not be read, or holds no day while TEKICHU holds stored days: an
     // index written from it would lose every day.
     void KeepRaceIds(const std::string& reason) {
         keepRaceIds_ = true;
-        PassOver(reason + ": SOKUDO/RACEID.txt is kept as it was");
+        LogFailure(reason + ": SOKUDO/RACEID.txt is kept as it was");
     }
 
     void Write() {
@@ -161,7 +161,7 @@ public:
     IndexRebuild result;
 
 private:
-    void PassOver(const std::string& reason) {
+    void LogFailure(const std::string& reason) {
         common::LogError(kStep, reason);
         ++result.failures;
     }
@@ -224,7 +224,7 @@ private:
 
     void Race(const std::string& key, const RaceRead& race) {
         if (race.raceNum.size() != 2 || !common::IsDigits(race.raceNum)) {
-            PassOver("day " + key + ": a race whose race number is not two digits: \"" + race.raceNum + "\"");
+            LogFailure("day " + key + ": a race whose race number is not two digits: \"" + race.raceNum + "\"");
             return;
         }
         const std::string raceId = key + race.raceNum;
@@ -232,7 +232,7 @@ private:
         ++day_.races;
         host_.setStatus(common::StatusBox::Text6, raceId + "TGFの外部指数作成中");
         if (!common::StrictNumber(race.distanceText)) {
-            PassOver("race " + raceId + ": its distance is no number: \"" + race.distanceText + "\"");
+            LogFailure("race " + raceId + ": its distance is no number: \"" + race.distanceText + "\"");
             return;
         }
         const auto entries = race.slots.Line();
