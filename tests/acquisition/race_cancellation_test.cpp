@@ -106,15 +106,21 @@ TEST(RecentRaceDates, UpToThreeNewestFirstFromTheNewest98Records) {
     }
 
     // Written twice over, the file's newest records are copies of its first ones: the dates come
-    // from the races that stand once, and each copy is told and counted.
-    std::filesystem::remove(folder / "ERRORLOG.txt");
+    // from the races that stand once, and each copy is told and counted. A copy is found by its
+    // key, whatever its other bytes.
     const std::string once = races(concat({d1}, times(d2, 97)));
-    folder.Write("RATHISWEEKNNEW.dat", once + once);
-    std::int64_t passedOver = 0;
-    EXPECT_EQ(acquisition::RecentRaceDates(folder / "RATHISWEEKNNEW.dat", "test", &passedOver), (Strings{d2, d1}));
-    EXPECT_EQ(passedOver, 98);
-    EXPECT_THAT(folder.Read("ERRORLOG.txt"),
-                HasSubstr("RATHISWEEKNNEW.dat record 100: the same race as record 2 stands a second time: passed over"));
+    std::string otherBytes = once;
+    for (std::size_t at = 0; at < otherBytes.size(); at += kRaLength) otherBytes.replace(at + 32, 5, "OTHER");
+    for (const std::string& copies : {once, otherBytes}) {
+        SCOPED_TRACE(copies == once ? "copied byte for byte" : "the copies with other bytes");
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        folder.Write("RATHISWEEKNNEW.dat", once + copies);
+        std::int64_t passedOver = 0;
+        EXPECT_EQ(acquisition::RecentRaceDates(folder / "RATHISWEEKNNEW.dat", "test", &passedOver), (Strings{d2, d1}));
+        EXPECT_EQ(passedOver, 98);
+        EXPECT_THAT(folder.Read("ERRORLOG.txt"),
+                    HasSubstr("RATHISWEEKNNEW.dat record 100: the same race as record 2 stands a second time: passed over"));
+    }
 }
 
 TEST_F(Cancellation, OneBreakingFetchPerRecentDateNewestFirst) {
@@ -418,6 +424,14 @@ TEST_F(Cancellation, ADamagedFullCopyIsNeitherMarkedNorRebuiltFrom) {
         {"races: a race written twice, nothing called off", "RATHISWEEKNNEWd.dat",
          manyRaces.substr(0, 6 * kRaLength) + manyRaces.substr(5 * kRaLength), {},
          kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。）"},
+        // A record that stands twice is found by its key, whatever its other bytes.
+        {"runners: a runner written twice with other bytes, nothing called off", "SETHISWEEKNNEWd.dat",
+         r1 + r2 + Runner('2', race, "02", h2, "r2 other"), {},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。）"},
+        {"races: a race written twice with other bytes, nothing called off", "RATHISWEEKNNEWd.dat",
+         manyRaces.substr(0, 6 * kRaLength) + Race('2', At{"20241013", "06", "03", "02", "06"}, "other") +
+             manyRaces.substr(6 * kRaLength),
+         {}, kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。）"},
         {"races: the same, a race called off", "RATHISWEEKNNEWd.dat", cutRaces, {X},
          kIncompleteText + "（作成できなかった出力 RATHISWEEKNNEW.dat、読み飛ばした壊れたレコード 1 件。）"},
         // Written twice over, the file's repeats stand far from their first records.

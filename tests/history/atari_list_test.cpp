@@ -373,6 +373,13 @@ TEST_F(AtariListTest, ADayWhoseReportIsNotReadWholeKeepsTheList) {
          relative + " cannot be read: TEKICHU/ATARILIST.txt is kept as it was"},
         {"written twice over", [&] { dir.Write(relative, report + report); },
          relative + " line 13: the same race as line 1 stands a second time"},
+        // A race met again is found by its number, whatever its other values.
+        {"a race again with other values",
+         [&] {
+             dir.Write(relative, report + Rc("01", "d", "2000") + RaceBody() +
+                                     Line({"AT", "1", "1", "z", " 5- 6", "50000"}));
+         },
+         relative + " line 13: the same race as line 1 stands a second time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,6 +420,9 @@ TEST_F(AtariListTest, AListedDayWithoutItsReportKeepsTheList) {
         // Each line standing again is told.
         {"the list written twice over", "20250309060205\r\nno day\r\n20250309060205\r\nno day\r\n",
          "TEKICHU/RACEIDYMDLKN.txt line 3: the same day key as line 1 stands a second time", 2},
+        // A day key met again is found by its value, whatever the line's other bytes.
+        {"a day key again in quotes", "20250309060205\r\nno day\r\n\"20250309060205\"\r\n",
+         "TEKICHU/RACEIDYMDLKN.txt line 3: the same day key as line 1 stands a second time", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
