@@ -45,7 +45,7 @@ void TLMP2RIALTIME::Command1_Click() {
 }
 
 // "Ⅲ　速報着順等情報": opens the breaking-payouts window, which does its work while it loads. It
-// rewrites the runner files, so it waits while another long step (the weekly batch) works.
+// rewrites the runner files, so a click while another long step (the weekly batch) works does nothing.
 void TLMP2RIALTIME::Command2_Click() {
     if (!openPayouts_) return;
     common::LongStepGuard flag;

@@ -37,12 +37,11 @@ void ScratchFileBase::LogLost() const {
         common::LogError(step_, std::to_string(lost_) + " records not written to " + target_.filename().string());
 }
 
-std::string FetchFailureNote(const common::StepEnd& end, std::int64_t damaged) {
+std::string FetchFailedText(std::string_view failedText, const common::StepEnd& end, std::int64_t damaged) {
     std::vector<std::string> parts;
     if (!end.notMarked.empty()) parts.push_back(end.notMarked);
     if (damaged > 0) parts.push_back(records::DamagedRecordsPart(damaged));
-    if (parts.empty()) return {};
-    return common::FailureNote(parts);
+    return common::WithFailureNote(failedText, parts);
 }
 
 }  // namespace acquisition

@@ -125,9 +125,9 @@ private:
     std::optional<Appender> file_;
 };
 
-/// The note a fetch's failure text gets (common::FailureNote): that its mark could not be set,
+/// A fetch's failure text with its note (common::WithFailureNote): that its mark could not be set,
 /// so that it kept the old files, and the damaged records it passed over
-/// (records::DamagedRecordsPart); "" for neither.
-std::string FetchFailureNote(const common::StepEnd& end, std::int64_t damaged);
+/// (records::DamagedRecordsPart); `failedText` alone for neither.
+std::string FetchFailedText(std::string_view failedText, const common::StepEnd& end, std::int64_t damaged);
 
 }  // namespace acquisition

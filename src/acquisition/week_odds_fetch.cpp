@@ -164,7 +164,7 @@ WeekOddsSummary RunWeekOddsFetch(DownloadStarter& starter, const ProgressRunner&
         case WeekOddsOutcome::Done: summary.endText = summary.end.Text(odds.doneText, parts); break;
         // A cancel after a logged failure (a JVInit error) says both.
         case WeekOddsOutcome::Cancelled: summary.endText = summary.end.Text(odds.cancelledText); break;
-        case WeekOddsOutcome::Failed: summary.endText = std::string(odds.failedText) + FetchFailureNote(summary.end, damaged); break;
+        case WeekOddsOutcome::Failed: summary.endText = FetchFailedText(odds.failedText, summary.end, damaged); break;
     }
     common::PassOver(step, [&] {
         if (setText1) setText1(summary.endText);

@@ -239,7 +239,7 @@ WeeklyFetchOutcome FetchThisWeek(DownloadStarter& starter, const ProgressRunner&
         case WeeklyFetchOutcome::Cancelled: host.setStatus(common::StatusBox::Text1, end.Text(kFetchCancelledText)); break;
         case WeeklyFetchOutcome::Failed:
             // The failure text says the rest; damaged records are counted as every step counts them.
-            host.setStatus(common::StatusBox::Text1, std::string(kFetchFailedText) + FetchFailureNote(end, damaged));
+            host.setStatus(common::StatusBox::Text1, FetchFailedText(kFetchFailedText, end, damaged));
             break;
     }
     return outcome;

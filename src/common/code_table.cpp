@@ -42,6 +42,7 @@ CodeTable CodeTable::FromCp932(std::string_view content) {
         const std::size_t read = std::min(lines.Values().size(), row.size());
         for (std::size_t i = 0; i < read; ++i) row[i] = lines.Value(i);
         if (read < row.size()) table.shortLines_.push_back(lines.Line());
+        if (lines.Values().size() > row.size()) table.longLines_.push_back(lines.Line());
         const int at = static_cast<int>(table.rows_.size());
         table.lastRow_[KeyOf(row[0], row[1])] = at;  // a later row of the same code wins
         table.rows_.push_back(std::move(row));
@@ -75,6 +76,9 @@ CodeTable CodeTable::Load() {
     for (const int line : table.shortLines_)
         LogError(kCodeTableStep, path.string() + " line " + std::to_string(line) + " holds fewer than " +
                                      std::to_string(kColumns) + " fields: it is cut short");
+    for (const int line : table.longLines_)
+        LogError(kCodeTableStep, path.string() + " line " + std::to_string(line) + " holds more than " +
+                                     std::to_string(kColumns) + " fields: a comma too many moves the names after it");
     if (table.dropped_ > 0)
         LogError(kCodeTableStep, std::to_string(table.dropped_) + " lines after row " + std::to_string(kRows) +
                                      " of " + path.string() + " not read");

@@ -28,7 +28,7 @@ public:
 
     /// Reads AppFolder/JRACODE/CodeTable.csv. A missing or unreadable file gives an empty table;
     /// that, a file that holds no row, rows past the 501st, fields that cannot be read and lines
-    /// with fewer than eight fields are noted in ERRORLOG.txt.
+    /// with fewer or more than eight fields are noted in ERRORLOG.txt.
     static CodeTable Load();
     /// Reads a code table file (missing: an empty table); logs nothing.
     static CodeTable FromFile(const std::filesystem::path& path);
@@ -36,10 +36,10 @@ public:
     /// Each line is one row: its fields are taken from that line only (quoted fields without their
     /// quotes, bare fields without surrounding blanks), so a line with too few or too many fields
     /// stays one row and later rows keep their places. Missing fields are empty, and so is a field
-    /// that cannot be read (text after its closing quote); fields past the eighth are dropped;
-    /// lines that hold nothing are skipped. Rows fill the table from row 0; lines past row 500 are
-    /// not kept. A last line without its CR LF (or with its CR only) is where the file was cut:
-    /// it is no row, and the table is damaged.
+    /// that cannot be read (text after its closing quote); fields past the eighth are dropped (the
+    /// line is damage, as a short one is); lines that hold nothing are skipped. Rows fill the table
+    /// from row 0; lines past row 500 are not kept. A last line without its CR LF (or with its CR
+    /// only) is where the file was cut: it is no row, and the table is damaged.
     static CodeTable FromCp932(std::string_view content);
 
     /// The text in `column` (0 to 7) of the last row whose kind (column 0) and code (column 1)
@@ -60,10 +60,12 @@ public:
     int CutLine() const { return cutLine_; }
     /// True when the file is there but its names cannot all be taken from it: it cannot be read,
     /// holds no row, is cut, or has a line that cannot be read whole (a field that cannot be read,
-    /// fewer than eight fields). Names looked up from it would be blank where the file meant a name.
+    /// fewer or more than eight fields). Names looked up from it would be blank, or another
+    /// column's, where the file meant a name: a comma too many or too few moves the fields after it.
     bool Damaged() const {
         return unreadable_ ||
-               (found_ && (rows_.empty() || cutLine_ > 0 || !unreadableLines_.empty() || !shortLines_.empty()));
+               (found_ && (rows_.empty() || cutLine_ > 0 || !unreadableLines_.empty() || !shortLines_.empty() ||
+                           !longLines_.empty()));
     }
 
 private:
@@ -77,6 +79,7 @@ private:
     bool unreadable_ = false;
     std::vector<int> unreadableLines_;  // file lines, one entry per field that cannot be read
     std::vector<int> shortLines_;       // file lines with fewer than eight fields
+    std::vector<int> longLines_;        // file lines with more than eight fields
     int cutLine_ = 0;
 };
 

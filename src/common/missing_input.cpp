@@ -46,17 +46,24 @@ std::string KeptOutputsPart(std::int64_t outputs) {
 }
 
 std::string FailureNote(const std::vector<std::string>& parts, std::string_view runFirst) {
-    if (parts.empty() && runFirst.empty()) return {};
-    std::string note = "（";
+    return WithFailureNote({}, parts, runFirst);
+}
+
+std::string WithFailureNote(std::string_view text, const std::vector<std::string>& parts, std::string_view runFirst) {
+    std::string whole(text);
+    if (parts.empty() && runFirst.empty()) return whole;
+    whole += "（";
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) note += "、";
-        note += parts[i];
+        if (i) whole += "、";
+        whole += parts[i];
     }
     if (!runFirst.empty()) {
-        if (!parts.empty()) note += "。";
-        note += runFirst;
+        if (!parts.empty()) whole += "。";
+        whole += runFirst;
     }
-    return note + "。ERRORLOG.txtを確認して下さい。）";
+    whole += "。";
+    if (whole.find(kSeeLogSentence) == std::string::npos) whole += kSeeLogSentence;
+    return whole + "）";
 }
 
 }  // namespace common

@@ -52,10 +52,17 @@ bool KeepOutput(std::string_view step, const std::filesystem::path& output, cons
 /// The part of an end text's note for outputs kept by KeepOutput.
 std::string KeptOutputsPart(std::int64_t outputs);
 
+/// The sentence of an end text that sends the user to the log.
+inline constexpr std::string_view kSeeLogSentence = "ERRORLOG.txtを確認して下さい。";
+
 /// The note a step's end text gets when something failed, was passed over or was missing: the
 /// parts joined by "、" in "（…。ERRORLOG.txtを確認して下さい。）"; "" when there is no part.
 /// `runFirst`, when given, is a sentence of its own after the parts (what to run before the step,
 /// RunFirstPart).
 std::string FailureNote(const std::vector<std::string>& parts, std::string_view runFirst = {});
+
+/// `text` and its note (FailureNote). An end text sends the user to the log once: when `text` or
+/// a part already says kSeeLogSentence (a failure text of its own), the note does not say it again.
+std::string WithFailureNote(std::string_view text, const std::vector<std::string>& parts, std::string_view runFirst = {});
 
 }  // namespace common

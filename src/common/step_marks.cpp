@@ -218,7 +218,7 @@ std::string StepEnd::Text(std::string_view doneText, const std::vector<std::stri
     all.insert(all.end(), inputMarks.begin(), inputMarks.end());
     all.insert(all.end(), parts.begin(), parts.end());
     if (all.empty() && runFirst.empty()) all.emplace_back(kFailureLoggedPart);
-    return std::string(doneText) + FailureNote(all, runFirst);
+    return WithFailureNote(doneText, all, runFirst);
 }
 
 std::string StepEnd::Text(std::string_view doneText, std::string_view failedText, const std::vector<std::string>& parts,
@@ -275,7 +275,7 @@ std::string WindowOpenText(MarkedStep step, std::string_view notRunText) {
     for (MarkedStep input : MarkedInputsOf(step))
         if (const MarkState state = StepMarkState(input); state != MarkState::None) parts.push_back(StandingMarkPart(input, state));
     if (parts.empty()) return std::string(notRunText);
-    return std::string(notRunText) + FailureNote(parts, {});
+    return WithFailureNote(notRunText, parts);
 }
 
 }  // namespace common

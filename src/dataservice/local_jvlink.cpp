@@ -327,7 +327,7 @@ bool LocalJVLink::NextRecord(std::string_view& record) {
                 return true;
             }
         }
-        pos_ += PassOverDamaged(rest, kind, length);
+        pos_ += SkipDamaged(rest, kind, length);
     }
     return false;
 }
@@ -335,7 +335,7 @@ bool LocalJVLink::NextRecord(std::string_view& record) {
 // The damaged record at the start of `rest` runs to the first line end, less the whole record that
 // ends that line (a record cut short before its line end), which is served after it. Returns the
 // bytes passed over.
-std::size_t LocalJVLink::PassOverDamaged(std::string_view rest, std::string_view kind, std::size_t length) {
+std::size_t LocalJVLink::SkipDamaged(std::string_view rest, std::string_view kind, std::size_t length) {
     const std::size_t crlf = rest.find("\r\n");
     std::string reason;
     std::size_t end = rest.size();

@@ -123,7 +123,7 @@ private:
     std::string_view KeptOrRead(const std::filesystem::path& file);
     void KeepOnlyFilesOfThisOpen();
     bool NextRecord(std::string_view& record);
-    std::size_t PassOverDamaged(std::string_view rest, std::string_view kind, std::size_t length);
+    std::size_t SkipDamaged(std::string_view rest, std::string_view kind, std::size_t length);
 
     Config config_;
     LocalSettings settings_;

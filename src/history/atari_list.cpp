@@ -136,7 +136,7 @@ public:
             return;
         }
         TakeUpDay();
-        if (races == 0) PassOver("TEKICHU/" + key + std::string(kReport) + " holds no race: the day's hits are not in ATARILIST.txt");
+        if (races == 0) LogFailure("TEKICHU/" + key + std::string(kReport) + " holds no race: the day's hits are not in ATARILIST.txt");
     }
 
     // A day's report was not read whole: the list would lose its hits.
@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    void PassOver(const std::string& reason) {
+    void LogFailure(const std::string& reason) {
         common::LogError(kAtariListStep, reason);
         ++failures_;
     }

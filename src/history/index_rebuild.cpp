@@ -125,23 +125,23 @@ public:
         // The weekly batch wrote this day's races into its date's file: rewriting the file without
         // them would lose them.
         keptDates_.insert(date);
-        PassOver("TEKICHU/" + key + std::string(kReport) +
+        LogFailure("TEKICHU/" + key + std::string(kReport) +
                  " holds no race: the day's races are not in SOKUDO/RACEID.txt, and " + speedFile + " is kept as it was");
     }
 
     // A line of the day-key list (numbered from 1) that is no key.
     void BadLine(std::size_t number, const std::string& line) {
-        PassOver(std::string(kDayKeyList) + " line " + std::to_string(number) + " holds no day key: " + line);
+        LogFailure(std::string(kDayKeyList) + " line " + std::to_string(number) + " holds no day key: " + line);
     }
 
     // The scan's list is not whole: the index and every date's file stay as they were.
-    void KeepAll() { PassOver(std::string(kDayKeyListNotWhole) + ": SOKUDO/RACEID.txt and SOKUDO/HR*.csv are kept as they were"); }
+    void KeepAll() { LogFailure(std::string(kDayKeyListNotWhole) + ": SOKUDO/RACEID.txt and SOKUDO/HR*.csv are kept as they were"); }
 
     // The day-key list could not be read, or holds no day while TEKICHU holds stored days: an
     // index written from it would lose every day.
     void KeepRaceIds(const std::string& reason) {
         keepRaceIds_ = true;
-        PassOver(reason + ": SOKUDO/RACEID.txt is kept as it was");
+        LogFailure(reason + ": SOKUDO/RACEID.txt is kept as it was");
     }
 
     void Write() {
@@ -165,7 +165,7 @@ public:
     IndexRebuild result;
 
 private:
-    void PassOver(const std::string& reason) {
+    void LogFailure(const std::string& reason) {
         common::LogError(kStep, reason);
         ++result.failures;
     }

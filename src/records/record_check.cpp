@@ -78,7 +78,7 @@ void LogFileEntry(std::string_view step, std::vector<std::string>* entries, std:
 
 void RecordFileCheck::Log(std::string entry) const { LogFileEntry(step_, entries_, std::move(entry)); }
 
-void RecordFileCheck::PassOver(std::int64_t n, std::string_view record, RecordFault fault) {
+void RecordFileCheck::TellDamaged(std::int64_t n, std::string_view record, RecordFault fault) {
     ++passedOver_;
     const std::string_view kind(kind_, kindSize_);
     std::string entry;

@@ -107,7 +107,7 @@ public:
         if (stopped_) return false;
         const RecordFault fault = CheckRecord(record, std::string_view(kind_, kindSize_), length_);
         if (fault == RecordFault::None) return true;
-        PassOver(n, record, fault);
+        TellDamaged(n, record, fault);
         return false;
     }
 
@@ -127,7 +127,7 @@ public:
     std::int64_t PassedOver() const { return passedOver_; }
 
 private:
-    void PassOver(std::int64_t n, std::string_view record, RecordFault fault);
+    void TellDamaged(std::int64_t n, std::string_view record, RecordFault fault);
     void Log(std::string entry) const;
 
     std::string step_;

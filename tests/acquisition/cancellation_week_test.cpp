@@ -243,7 +243,7 @@ TEST(RaceCancellationOfADemoWeek, RecordsTheServicePassesOverAreFailuresOfTheRun
         EXPECT_GE(summary.recordsPassedOver, link->RecordsPassedOver());
         EXPECT_EQ(texts.back(), std::string(acquisition::kCancellationIncompleteText) + "（" +
                                     records::DamagedRecordsPart(summary.recordsPassedOver) +
-                                    "。ERRORLOG.txtを確認して下さい。）");
+                                    "。）");
         EXPECT_THAT(week.folder.Read("ERRORLOG.txt"),
                     ::testing::HasSubstr("[ApplyRaceCancellations] " + std::to_string(link->RecordsPassedOver()) +
                                          " damaged records passed over by the data service"));

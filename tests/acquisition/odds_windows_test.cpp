@@ -372,7 +372,7 @@ TEST_F(MainMenuOdds, PayoutsWindowIsSingleAndComesAgainAfterClosing) {
     EXPECT_TRUE(payouts[0]->isVisible());
     // This folder holds no week of races, which the load names in the log and the end text tells.
     EXPECT_EQ(Text1(breaking), Q("速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"
-                                 "（先に①②⑤⑥を実行して下さい。ERRORLOG.txtを確認して下さい。）"));
+                                 "（先に①②⑤⑥を実行して下さい。）"));
     // Without a race there was no odds line to fetch: the first load made no odds line file.
     EXPECT_FALSE(folder.Exists("O1RIALTIME.dat"));
     folder.Write("O1RIALTIME.dat", "kept while the window stays open\r\n");
@@ -398,8 +398,7 @@ TEST_F(MainMenuOdds, PayoutsWindowIsSingleAndComesAgainAfterClosing) {
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("O1RIALTIME.dat left as it was: RATHISWEEKN.dat holds nothing"));
     EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("no breaking record was fetched"));
     EXPECT_EQ(Text1(breaking), Q("速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"
-                                 "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。"
-                                 "ERRORLOG.txtを確認して下さい。）"));
+                                 "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。）"));
 }
 
 TEST_F(MainMenuOdds, OddsProcessingBuildsOnceWhileTheWindowStaysOpen) {

@@ -106,15 +106,21 @@ TEST(RecentRaceDates, UpToThreeNewestFirstFromTheNewest98Records) {
     }
 
     // Written twice over, the file's newest records are copies of its first ones: the dates come
-    // from the races that stand once, and each copy is told and counted.
-    std::filesystem::remove(folder / "ERRORLOG.txt");
+    // from the races that stand once, and each copy is told and counted. A copy is found by its
+    // key, whatever its other bytes.
     const std::string once = races(concat({d1}, times(d2, 97)));
-    folder.Write("RATHISWEEKNNEW.dat", once + once);
-    std::int64_t passedOver = 0;
-    EXPECT_EQ(acquisition::RecentRaceDates(folder / "RATHISWEEKNNEW.dat", "test", &passedOver), (Strings{d2, d1}));
-    EXPECT_EQ(passedOver, 98);
-    EXPECT_THAT(folder.Read("ERRORLOG.txt"),
-                HasSubstr("RATHISWEEKNNEW.dat record 100: the same race as record 2 stands a second time: passed over"));
+    std::string otherBytes = once;
+    for (std::size_t at = 0; at < otherBytes.size(); at += kRaLength) otherBytes.replace(at + 32, 5, "OTHER");
+    for (const std::string& copies : {once, otherBytes}) {
+        SCOPED_TRACE(copies == once ? "copied byte for byte" : "the copies with other bytes");
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        folder.Write("RATHISWEEKNNEW.dat", once + copies);
+        std::int64_t passedOver = 0;
+        EXPECT_EQ(acquisition::RecentRaceDates(folder / "RATHISWEEKNNEW.dat", "test", &passedOver), (Strings{d2, d1}));
+        EXPECT_EQ(passedOver, 98);
+        EXPECT_THAT(folder.Read("ERRORLOG.txt"),
+                    HasSubstr("RATHISWEEKNNEW.dat record 100: the same race as record 2 stands a second time: passed over"));
+    }
 }
 
 TEST_F(Cancellation, OneBreakingFetchPerRecentDateNewestFirst) {
@@ -408,23 +414,31 @@ TEST_F(Cancellation, ADamagedFullCopyIsNeitherMarkedNorRebuiltFrom) {
     const std::vector<Case> cases = {
         {"runners: a record of another kind and a torn tail, one runner called off", "SETHISWEEKNNEWd.dat",
          damagedRunners, {Y},
-         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。）"},
         {"runners: the same, nothing called off", "SETHISWEEKNNEWd.dat", damagedRunners, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。）"},
         {"races: cut inside the fifth of twelve, nothing called off", "RATHISWEEKNNEWd.dat", cutRaces, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。）"},
         {"runners: a record written twice, nothing called off", "SETHISWEEKNNEWd.dat", r1 + r2 + r2, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。）"},
         {"races: a race written twice, nothing called off", "RATHISWEEKNNEWd.dat",
          manyRaces.substr(0, 6 * kRaLength) + manyRaces.substr(5 * kRaLength), {},
-         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。）"},
+        // A record that stands twice is found by its key, whatever its other bytes.
+        {"runners: a runner written twice with other bytes, nothing called off", "SETHISWEEKNNEWd.dat",
+         r1 + r2 + Runner('2', race, "02", h2, "r2 other"), {},
+         kIncompleteText + "（前回のまま残した出力 1 件、作成できなかった出力 UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 1 件。）"},
+        {"races: a race written twice with other bytes, nothing called off", "RATHISWEEKNNEWd.dat",
+         manyRaces.substr(0, 6 * kRaLength) + Race('2', At{"20241013", "06", "03", "02", "06"}, "other") +
+             manyRaces.substr(6 * kRaLength),
+         {}, kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 1 件。）"},
         {"races: the same, a race called off", "RATHISWEEKNNEWd.dat", cutRaces, {X},
-         kIncompleteText + "（作成できなかった出力 RATHISWEEKNNEW.dat、読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（作成できなかった出力 RATHISWEEKNNEW.dat、読み飛ばした壊れたレコード 1 件。）"},
         // Written twice over, the file's repeats stand far from their first records.
         {"races: written twice over, nothing called off", "RATHISWEEKNNEWd.dat", manyRaces + manyRaces, {},
-         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 12 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（前回のまま残した出力 1 件、読み飛ばした壊れたレコード 12 件。）"},
         {"runners: written twice over, a runner called off", "SETHISWEEKNNEWd.dat", r1 + r2 + r1 + r2, {Y},
-         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。ERRORLOG.txtを確認して下さい。）"},
+         kIncompleteText + "（作成できなかった出力 SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN、読み飛ばした壊れたレコード 2 件。）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,7 +492,7 @@ TEST_F(Cancellation, AMissingOrEmptyHorseListIsToldAndTheRunFilesStay) {
         EXPECT_THAT(log, HasSubstr(std::string("[ApplyRaceCancellations] KETTONUMTHISWEEKN.dat ") +
                                    (missing ? "is missing" : "holds nothing to work on")));
         EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] UMAGOTOTHISWEEKN left as it was: KETTONUMTHISWEEKN.dat"));
-        EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（入力ファイルの一部がありません、前回のまま残した出力 1 件。ERRORLOG.txtを確認して下さい。）"));
+        EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（入力ファイルの一部がありません、前回のまま残した出力 1 件。）"));
     }
 }
 
@@ -527,7 +541,7 @@ TEST_F(Cancellation, AFailedRewriteLeavesTheCopiesWhole) {
     EXPECT_EQ(summary.outcome, CancellationOutcome::Incomplete);
     EXPECT_EQ(summary.failures, 2);
     EXPECT_EQ(text1.back(), kIncompleteText +
-                                "（作成できなかった出力 RATHISWEEKNNEW.dat・SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN。ERRORLOG.txtを確認して下さい。）");
+                                "（作成できなかった出力 RATHISWEEKNNEW.dat・SETHISWEEKNNEW.dat・UMAGOTOTHISWEEKN。）");
     EXPECT_EQ(folder.Read("RATHISWEEKNNEW.dat"), races);
     EXPECT_EQ(folder.Read("RATHISWEEKNNEWd.dat"), races);
     EXPECT_EQ(folder.Read("SETHISWEEKNNEW.dat"), runners);
@@ -600,7 +614,7 @@ TEST_F(Cancellation, EmptyCopiesKeepTheWorkingCopiesAndTheRunFiles) {
     const std::string log = folder.Read("ERRORLOG.txt");
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] RATHISWEEKNNEW.dat left as it was: RATHISWEEKNNEWd.dat"));
     EXPECT_THAT(log, HasSubstr("[ApplyRaceCancellations] UMAGOTOTHISWEEKN left as it was: SETHISWEEKNNEW.dat"));
-    EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（前回のまま残した出力 2 件。ERRORLOG.txtを確認して下さい。）"));
+    EXPECT_THAT(text1, ElementsAre("中止処理中。。", kIncompleteText + "（前回のまま残した出力 2 件。）"));
     // A run that kept what it could not make new ends with failures: its mark says so.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::Cancellation), common::MarkState::Failed);
 }

@@ -56,6 +56,8 @@ TEST(KeyList, ADamagedListIsNotUsed) {
         // Each key stands once, wherever the second one would stand.
         {"written twice over", "\"2016100001\"\r\n\"2016100002\"\r\n\"2016100001\"\r\n\"2016100002\"\r\n",
          "KETTONUMTHISWEEKN.dat line 3: the same key as line 1 stands a second time (and 1 lines more): the list is not used"},
+        {"a key again in other bytes", "\"2016100001\"\r\n\"2016100002\"\r\n2016100001\r\n",
+         "KETTONUMTHISWEEKN.dat line 3: the same key as line 1 stands a second time: the list is not used"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -557,7 +557,7 @@ TEST(WeekOddsFetchFileFaults, EachFailedFileCallKeepsTheOddsFilesAndIsTold) {
             const std::string markFile(common::MarkOf(c.trifecta ? common::MarkedStep::TrifectaFetch
                                                                  : common::MarkedStep::OddsFetch).markFile);
             EXPECT_THAT(run.texts, ElementsAre(markCall ? c.failedText + "（" + markFile +
-                                                              "を作成できないため処理していません。ERRORLOG.txtを確認して下さい。）"
+                                                              "を作成できないため処理していません。）"
                                                         : c.failedText));
             EXPECT_EQ(run.summary.outcome, acquisition::WeekOddsOutcome::Failed);
             EXPECT_FALSE(EndsPlain(run.summary));
@@ -627,7 +627,7 @@ TEST(WeekOddsFetchThroughTheStandIn, ADamagedStoredRecordFailsBothFetches) {
     EXPECT_EQ(fetches.Run(false).outcome, acquisition::WeekOddsOutcome::Failed);
     EXPECT_EQ(fetches.Run(true).outcome, acquisition::WeekOddsOutcome::Failed);
 
-    const std::string counted = "（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）";
+    const std::string counted = "（読み飛ばした壊れたレコード 1 件。）";
     EXPECT_THAT(fetches.texts, ElementsAre(kFailed + counted, kTrifectaFailed + counted));
     for (const char* name : {"O2THISWEEKN.dat", "O4THISWEEKN.dat", "O5THISWEEKN.dat", "O6THISWEEKN.dat"})
         EXPECT_EQ(folder.Read(name), std::string("last fetch's ") + name);

@@ -168,7 +168,7 @@ TEST(WeeklyFetchThroughTheStandIn, DamagedStoredRecordsFailTheFetchAndKeepLastWe
         const std::string count = std::to_string(c.passedOver);
         EXPECT_THAT(log, ::testing::HasSubstr(count + " damaged records passed over (see above): the week files were kept"));
         EXPECT_EQ(s.host.Status(common::StatusBox::Text1), "今週開催取得に失敗しました。ERRORLOG.txtを確認して下さい。（読み飛ばした壊れたレコード " +
-                                                               count + " 件。ERRORLOG.txtを確認して下さい。）");
+                                                               count + " 件。）");
     }
 }
 

@@ -233,7 +233,7 @@ TEST_F(WeeklyFetch, ADamagedRecordFailsTheFetchAndKeepsLastWeek) {
         const std::string log = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, HasSubstr("[FetchThisWeek] " + c.logged));
         EXPECT_THAT(log, HasSubstr("1 damaged records passed over (see above): the week files were kept"));
-        EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText + "（読み飛ばした壊れたレコード 1 件。ERRORLOG.txtを確認して下さい。）");
+        EXPECT_EQ(host.Status(StatusBox::Text1), kFailedText + "（読み飛ばした壊れたレコード 1 件。）");
     }
 }
 
@@ -620,7 +620,7 @@ TEST_F(WeeklyFetch, AFetchThatCannotSetItsMarkKeepsLastWeek) {
     EXPECT_THAT(folder.Read("ERRORLOG.txt"),
                 HasSubstr("WEEKLYFETCH.mark could not be set (see above): the week files were kept"));
     EXPECT_EQ(host.Status(StatusBox::Text1),
-              std::string(kFailedText) + "（WEEKLYFETCH.markを作成できないため処理していません。ERRORLOG.txtを確認して下さい。）");
+              std::string(kFailedText) + "（WEEKLYFETCH.markを作成できないため処理していません。）");
 }
 
 // A record file is written a block at a time: a block that cannot be written loses every record

@@ -131,9 +131,9 @@ TEST(CodeTable, AMissingFileGivesAnEmptyTableAndIsLogged) {
 }
 
 // A table there but not read whole cannot name every code it is asked for: empty, a line cut
-// short (fewer than eight fields, or inside a field), or the file cut (its last line without its
-// CR LF, or with its CR only: the rows after the cut are lost). Each is logged with the file when
-// loaded.
+// short (fewer than eight fields, or inside a field), a line of more than eight fields, or the
+// file cut (its last line without its CR LF, or with its CR only: the rows after the cut are
+// lost). Each is logged with the file when loaded.
 TEST(CodeTable, AFileThereButNotReadWholeIsDamaged) {
     const std::string tokyo = "\"2001\",\"05\",\"x\",\"x\",\"" + std::string(kTokyo) + "\",\"x\",\"tokyo\",\"x\"";
     const std::string other = Line("2001,01,a2,a3,SAPPORO,a5,a6,a7");
@@ -145,7 +145,12 @@ TEST(CodeTable, AFileThereButNotReadWholeIsDamaged) {
     };
     const Case cases[] = {
         {"whole", Line(tokyo) + other, false, ""},
-        {"more than eight fields", Line(tokyo + ",extra") + other, false, ""},
+        // A comma too many moves every name after it: the course name would be another column's.
+        {"more than eight fields", Line(tokyo + ",extra") + other, true, "CodeTable.csv line 1 holds more than 8 fields"},
+        {"a comma too many before the name", other + Line("2001,05,x,x,," + std::string(kTokyo) + ",x,tokyo,x"), true,
+         "CodeTable.csv line 2 holds more than 8 fields"},
+        {"a comma at the end of a line", Line(tokyo) + Line("2001,01,a2,a3,SAPPORO,a5,a6,a7,"), true,
+         "CodeTable.csv line 2 holds more than 8 fields"},
         {"empty", "", true, "holds no row"},
         {"blank lines only", Line("") + Line("  "), true, "holds no row"},
         {"a line cut after a field", Line(tokyo.substr(0, 12)) + other, true, "CodeTable.csv line 1 holds fewer than 8 fields"},

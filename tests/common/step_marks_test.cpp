@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -236,8 +237,62 @@ TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
     EXPECT_EQ(end.Text("完了", "一部失敗。", {}), "一部失敗。");
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}),
               "一部失敗。（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
-    end = common::StepEnd(common::RunVerdict{});
+    end = common::UnmarkedRun{}.Finish();
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}), "完了");
+}
+
+// An end text sends the user to the log once, however its parts come together: a failure text of
+// its own that already says so, a part that says so, or neither (the note says it).
+TEST(StepMarks, TheLogSentenceStandsOnceInAnEndText) {
+    const std::string see(common::kSeeLogSentence);
+    const std::string failed = "一部失敗。" + see;
+    struct Case {
+        const char* name;
+        std::string notMarked;
+        std::vector<std::string> inputMarks;
+        std::string doneText;
+        const std::string* failedText;  // nullptr: the overload without a failure text
+        std::vector<std::string> parts;
+        std::string runFirst;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a failure text alone", "", {}, "完了", &failed, {}, "", failed},
+        {"a failure text and a part", "", {}, "完了", &failed, {"処理できなかった手順 1 件"}, "",
+         failed + "（処理できなかった手順 1 件。）"},
+        {"a failure text and an input's mark", "", {"⑤計算でエラーがありました"}, "完了", &failed, {}, "",
+         failed + "（⑤計算でエラーがありました。）"},
+        {"a failure text and a mark not set", "X.markを作成できないため処理していません", {}, "完了", &failed, {}, "",
+         failed + "（X.markを作成できないため処理していません。）"},
+        {"a failure text and what to run first", "", {}, "完了", &failed, {}, "先に①を実行して下さい",
+         failed + "（先に①を実行して下さい。）"},
+        {"a failure text, a part and what to run first", "", {"⑤計算でエラーがありました"}, "完了", &failed,
+         {"処理できなかった手順 1 件"}, "先に①を実行して下さい",
+         failed + "（⑤計算でエラーがありました、処理できなかった手順 1 件。先に①を実行して下さい。）"},
+        {"a lead text that says it, and a part", "", {}, failed, nullptr, {"読み飛ばした壊れたレコード 1 件"}, "",
+         failed + "（読み飛ばした壊れたレコード 1 件。）"},
+        {"a lead text that says it, and nothing counted", "", {}, failed, nullptr, {}, "",
+         failed + "（エラーがありました。）"},
+        {"a part that says it", "", {}, "完了", nullptr, {"壊れています。" + see}, "",
+         "完了（壊れています。" + see + "。）"},
+        {"a plain lead text: the note says it", "", {"⑤計算でエラーがありました"}, "完了", nullptr,
+         {"処理できなかった手順 1 件"}, "", "完了（⑤計算でエラーがありました、処理できなかった手順 1 件。" + see + "）"},
+        {"nothing counted: the note says it", "", {}, "完了", nullptr, {}, "", "完了（エラーがありました。" + see + "）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::StepEnd end;  // made by no run's verdict: not clean
+        end.notMarked = c.notMarked;
+        end.inputMarks = c.inputMarks;
+        const std::string text = c.failedText ? end.Text(c.doneText, *c.failedText, c.parts, c.runFirst)
+                                              : end.Text(c.doneText, c.parts, c.runFirst);
+        EXPECT_EQ(text, c.expected);
+        const std::size_t first = text.find(see);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_EQ(text.find(see, first + 1), std::string::npos);
+    }
+    EXPECT_EQ(common::WithFailureNote(failed, {"処理できなかった手順 1 件"}), failed + "（処理できなかった手順 1 件。）");
+    EXPECT_EQ(common::WithFailureNote(failed, {}), failed);
 }
 
 // An end that no run's verdict made never reads as clean: a step that forgets to take its run's
@@ -249,15 +304,20 @@ TEST(StepMarks, AnEndNoVerdictMadeIsNotPlain) {
     EXPECT_EQ(forgotten.Text("完了"), "完了（エラーがありました。ERRORLOG.txtを確認して下さい。）");
 
     // One step of two runs is clean only when both were.
-    const common::RunVerdict first;
-    const common::StepEnd clean(first);
-    common::StepEnd both(first);
+    const common::UnmarkedRun first;
+    const common::StepEnd clean = first.Finish();
+    common::StepEnd both = first.Finish();
     both.Join(clean);
     EXPECT_TRUE(both.Clean());
     common::LogError("Step", "something went wrong");
-    common::StepEnd later{common::RunVerdict{}};
-    later.Join(common::StepEnd(first));
+    common::StepEnd later = common::UnmarkedRun{}.Finish();
+    later.Join(first.Finish());
     EXPECT_FALSE(later.Clean());
+
+    // Only a run makes an end from its verdict: one taken at the end of a run finds nothing logged
+    // and would read clean.
+    static_assert(!std::is_constructible_v<common::StepEnd, const common::RunVerdict&>);
+    static_assert(!std::is_convertible_v<const common::RunVerdict&, common::StepEnd>);
 }
 
 // Both kinds of marked run end their mark by one rule: a run that logged a failure leaves the mark

@@ -672,7 +672,7 @@ TEST_F(LocalJVLinkTest, KeptBytesStayWithinTheBudgetAndGoWithTheFilesOfTheLastOp
 }
 
 // Served from kept bytes, a damaged record is passed over and logged again, as when it is read.
-TEST_F(LocalJVLinkTest, KeptBytesPassOverDamagedRecordsAgain) {
+TEST_F(LocalJVLinkTest, KeptBytesSkipDamagedRecordsAgain) {
     const std::string ra = Whole("RA", 1272, "RACE-A"), se = Whole("SE", 555, "RUNNER-A");
     const std::string hr = Whole("HR", 719, "PAYOUT");
     Put("stored/RACE/d.dat", ra + hr.substr(0, 300) + se);

@@ -210,7 +210,7 @@ TEST_F(Computation, NoSubsetIsMadeEmpty) {
 // The verdict picks the text; the counts only fill in its note.
 TEST(ComputationEndText, CountsWhatWasPassedOver) {
     engine::ComputationSummary s;
-    s.end = common::StepEnd(common::RunVerdict{});
+    s.end = common::UnmarkedRun{}.Finish();
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了");
     s.end = {};
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了（エラーがありました。ERRORLOG.txtを確認して下さい。）");

@@ -200,6 +200,9 @@ TEST(FixPreviousDay, ADamagedRaceFileIsLeftAsFound) {
         {"LF line ends", races.substr(0, 2542) + "\n" + RaceRecord("1", kRace3, "234"), "record 2: "},
         {"a race record written twice", races + RaceRecord("1", kRace1, "234"),
          "record 3: the same race as record 1 stands a second time: passed over"},
+        // Found by its key, whatever its other bytes: a copy with another weather and going.
+        {"a race record written twice with other bytes", races + RaceRecord("1", kRace1, "111"),
+         "record 3: the same race as record 1 stands a second time: passed over"},
         {"written twice over", races + races, "record 4: the same race as record 2 stands a second time: passed over"},
     };
     for (const Case& c : cases) {

@@ -188,25 +188,30 @@ TEST(BuildExRecords, JoinsEveryRunWithItsHorseRaceAndJockeyAndNothingCarriesOver
 }
 
 // The sorted race file holds each race (date, data kind, racecourse, race number) once: written
-// twice over, its copies are passed over and told, and the runs join the races it holds once.
+// twice over, its copies are passed over and told, and the runs join the races it holds once. A
+// copy is found by its key, whatever its other bytes.
 TEST(BuildExRecords, ARaceFileWrittenTwiceOverIsTold) {
-    testsupport::TempAppFolder dir;
     const std::string h = "2019100001";
     const std::string races = Race(10, kTokyo11, "2") + Race(12, kNiigata9, "2");
-    dir.Write("RATHISWEEKNNEW.dat", races + races);
-    const std::string run = Runner(30, h, "20230601", kTokyo11, "00000");
-    dir.Write("UMAGOTOTHISWEEKN/" + h + ".dat", run);
+    const std::string otherBytes = Race(11, kTokyo11, "2") + Race(13, kNiigata9, "2");
+    for (const std::string& copies : {races, otherBytes}) {
+        SCOPED_TRACE(copies == races ? "copied byte for byte" : "the copies with other bytes");
+        testsupport::TempAppFolder dir;
+        dir.Write("RATHISWEEKNNEW.dat", races + copies);
+        const std::string run = Runner(30, h, "20230601", kTokyo11, "00000");
+        dir.Write("UMAGOTOTHISWEEKN/" + h + ".dat", run);
 
-    const engine::ExJoinTables tables = engine::ExJoinTables::Load();
-    EXPECT_EQ(tables.RaceRows(), 2);
-    EXPECT_EQ(tables.RecordsPassedOver(), 2);
-    const std::string log = dir.Read("ERRORLOG.txt");
-    EXPECT_NE(log.find("RATHISWEEKNNEW.dat record 3: the same race as record 1 stands a second time: passed over"),
-              std::string::npos)
-        << log;
-    const engine::HorseExpansion horse = engine::ExpandHorse(tables, h);
-    ASSERT_EQ(horse.records.size(), 1u);
-    EXPECT_EQ(Difference(horse.records[0].Bytes(), Expected(run, "", "", Race(10, kTokyo11, "2"), "")), "");
+        const engine::ExJoinTables tables = engine::ExJoinTables::Load();
+        EXPECT_EQ(tables.RaceRows(), 2);
+        EXPECT_EQ(tables.RecordsPassedOver(), 2);
+        const std::string log = dir.Read("ERRORLOG.txt");
+        EXPECT_NE(log.find("RATHISWEEKNNEW.dat record 3: the same race as record 1 stands a second time: passed over"),
+                  std::string::npos)
+            << log;
+        const engine::HorseExpansion horse = engine::ExpandHorse(tables, h);
+        ASSERT_EQ(horse.records.size(), 1u);
+        EXPECT_EQ(Difference(horse.records[0].Bytes(), Expected(run, "", "", Race(10, kTokyo11, "2"), "")), "");
+    }
 }
 
 TEST(BuildExRecords, TheOrderCheckLooksAtTheLastTwoRecordsOnly) {

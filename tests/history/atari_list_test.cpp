@@ -252,7 +252,7 @@ TEST_F(AtariListTest, FailuresArePassedOverAndCounted) {
     EXPECT_NE(log.find("CodeTable"), std::string::npos);
     EXPECT_FALSE(list.end.Clean());
     EXPECT_EQ(history::AtariListEndText(list.failures, list.end), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
-    EXPECT_EQ(history::AtariListEndText(0, common::StepEnd(common::RunVerdict{})), "過去の的中リスト終了");
+    EXPECT_EQ(history::AtariListEndText(0, common::UnmarkedRun{}.Finish()), "過去の的中リスト終了");
 }
 
 // A code table that is there but cannot be read whole (empty, a line cut short) would put blank
@@ -400,6 +400,13 @@ TEST_F(AtariListTest, ADayWhoseReportIsNotReadWholeKeepsTheList) {
                                      Line({"AT", "1", "1", "x", " 3- 4", "30000"}));
          },
          relative + " line 7: the same hit as line 6 stands a second time"},
+        // A race met again is found by its number, whatever its other values.
+        {"a race again with other values",
+         [&] {
+             dir.Write(relative, report + Rc("01", "d", "2000") + RaceBody() +
+                                     Line({"AT", "1", "1", "z", " 5- 6", "50000"}));
+         },
+         relative + " line 13: the same race as line 1 stands a second time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,6 +447,9 @@ TEST_F(AtariListTest, AListedDayWithoutItsReportKeepsTheList) {
         // Each line standing again is told.
         {"the list written twice over", "20250309060205\r\nno day\r\n20250309060205\r\nno day\r\n",
          "TEKICHU/RACEIDYMDLKN.txt line 3: the same day key as line 1 stands a second time", 2},
+        // A day key met again is found by its value, whatever the line's other bytes.
+        {"a day key again in quotes", "20250309060205\r\nno day\r\n\"20250309060205\"\r\n",
+         "TEKICHU/RACEIDYMDLKN.txt line 3: the same day key as line 1 stands a second time", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

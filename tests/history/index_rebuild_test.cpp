@@ -377,6 +377,13 @@ TEST_F(Rebuild, ADayWhoseReportIsNotReadWholeKeepsTheIndex) {
          [&] { dir.Write(relative, RaceHead("01", "", "1600") + Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") +
                                        Hs("1", "1", " 1", " 1", " 1", " 1", "1.35.00") + Q1()); },
          relative + " line 4: the same horse as line 3 stands a second time"},
+        // A race met again is found by its number, whatever its other values.
+        {"a race again with other values",
+         [&] {
+             dir.Write(relative, report + RaceHead("01", "", "2000") +
+                                     Hs("1", "1", " 2", " 2", " 2", " 2", "2.05.00") + Q1());
+         },
+         relative + " line 9: the same race as line 1 stands a second time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,6 +440,7 @@ TEST_F(Rebuild, ADayKeyListedTwiceKeepsTheIndex) {
     } cases[] = {
         {"20250309060206\r\n20250309060206\r\n20250301060203\r\n", 1, 2},
         {"20250309060206\r\n20250301060203\r\n20250309060206\r\n20250301060203\r\n", 2, 3},  // written twice over
+        {"20250309060206\r\n20250301060203\r\n\"20250309060206\"\r\n", 1, 3},  // the same key in other bytes
     };
     for (const auto& [list, repeats, firstRepeat] : cases) {
         SCOPED_TRACE(list);

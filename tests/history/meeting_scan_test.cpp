@@ -192,6 +192,9 @@ TEST_F(Folder, ADamagedDayFileIsToldAndKeepsTheDayKeyList) {
         // Each race's hit line stands once.
         {"written twice over", title + body + races + title + body + races,
          "line 9: the same race as line 3 stands a second time"},
+        {"a race again with other values",
+         title + body + races + Q("01R 的中") + "," + Q("準本線1点目") + "\r\n" + Q("    当目") + "," + Q(" 3- 4") + "\r\n",
+         "line 7: the same race as line 3 stands a second time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -125,6 +125,10 @@ TEST(ShowPastDay, ARaceMetAgainInTheHitTableFillsNoFurtherRow) {
     const std::vector<Case> cases = {
         {six + six, "line 27: the title line stands a second time"},
         {six + copied.substr(copied.find("01R") - 1), "line 27: the same race as line 3 stands a second time"},
+        // Found by its race, whatever its other values.
+        {six + Line({"01R 的中", "準本線1点目", "          ", "", "", "", "", ""}) + Line({"当目", " 3- 4", "", "", "", "", "", ""}) +
+             Line({"配当", "4560", "", "", "", "", "", ""}),
+         "line 27: the same race as line 3 stands a second time"},
     };
     for (const Case& c : cases) {
         const std::string& content = c.content;

@@ -1,6 +1,7 @@
 #include "history/past_race_tabs.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -150,23 +151,34 @@ TEST(FillPastRaceTabs, TwelveRacesThenTenLeavesTabsElevenAndTwelveAsPrepared) {
 }
 
 // A report written twice over: the second copy's races would fill the tabs of races the day did
-// not have. Nothing from the race met again on is shown, and the damage is told.
+// not have. Nothing from the race met again on is shown, and the damage is told. A race met again
+// is found by its number, whatever its other values.
 TEST(FillPastRaceTabs, ARaceMetAgainFillsNoFurtherTab) {
-    testsupport::TempAppFolder dir;
-    dir.Write(std::string("TEKICHU/") + kKey + "lupRCM.txt", Day(6) + Day(6));
-    const auto tabs = history::FillPastRaceTabs(kKey, kSelected);
-    EXPECT_EQ(tabs.tabs[5].TKFG.Text(1, 3), "1230");
-    history::PastRaceTab prepared = history::PreparedRaceTab();
-    prepared.Text2 = kTitle20;
-    for (std::size_t t = 6; t < tabs.tabs.size(); ++t) {
-        EXPECT_EQ(tabs.tabs[t].Text2, prepared.Text2) << t;
-        for (int r = 0; r < history::kRaceCardRows; ++r)
-            for (int c = 0; c < history::kRaceCardCols; ++c) EXPECT_EQ(tabs.tabs[t].RACEFG.Text(r, c), prepared.RACEFG.Text(r, c));
-        for (int r = 0; r < history::kHitGridRows; ++r)
-            for (int c = 0; c < history::kHitGridCols; ++c) EXPECT_EQ(tabs.tabs[t].TKFG.Text(r, c), prepared.TKFG.Text(r, c));
+    std::string otherValues = Day(6);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"1230", "4560"}, {common::ToCp932("レース"), common::ToCp932("コピー")}})
+        for (std::size_t at = otherValues.find(from); at != std::string::npos; at = otherValues.find(from, at))
+            otherValues.replace(at, from.size(), to);
+    for (const std::string& copy : {Day(6), otherValues}) {
+        SCOPED_TRACE(copy == Day(6) ? "copied byte for byte" : "the copy with other values");
+        testsupport::TempAppFolder dir;
+        dir.Write(std::string("TEKICHU/") + kKey + "lupRCM.txt", Day(6) + copy);
+        const auto tabs = history::FillPastRaceTabs(kKey, kSelected);
+        EXPECT_EQ(tabs.tabs[0].Text2, kTitle20 + "01R レース01３歳未勝利芝1600m  SD=35 晴良");
+        EXPECT_EQ(tabs.tabs[0].TKFG.Text(1, 3), "1230");
+        EXPECT_EQ(tabs.tabs[5].TKFG.Text(1, 3), "1230");
+        history::PastRaceTab prepared = history::PreparedRaceTab();
+        prepared.Text2 = kTitle20;
+        for (std::size_t t = 6; t < tabs.tabs.size(); ++t) {
+            EXPECT_EQ(tabs.tabs[t].Text2, prepared.Text2) << t;
+            for (int r = 0; r < history::kRaceCardRows; ++r)
+                for (int c = 0; c < history::kRaceCardCols; ++c)
+                    EXPECT_EQ(tabs.tabs[t].RACEFG.Text(r, c), prepared.RACEFG.Text(r, c));
+            for (int r = 0; r < history::kHitGridRows; ++r)
+                for (int c = 0; c < history::kHitGridCols; ++c) EXPECT_EQ(tabs.tabs[t].TKFG.Text(r, c), prepared.TKFG.Text(r, c));
+        }
+        EXPECT_GE(tabs.unreadable, 1);
+        EXPECT_NE(dir.Read("ERRORLOG.txt").find("stands a second time"), std::string::npos);
     }
-    EXPECT_GE(tabs.unreadable, 1);
-    EXPECT_NE(dir.Read("ERRORLOG.txt").find("stands a second time"), std::string::npos);
 }
 
 // Each report line fills from its own values only: a runner or hit line that lost a value fills

@@ -927,7 +927,7 @@ TEST(WeekrunOnAnEmptyFolder, EveryStepSaysItHadNoInput) {
          "[BuildOddsTables] O2RIALTIME.dat is missing"},
         {"breaking-payouts",
          "[Breaking Text1] 速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"
-         "（先に①②⑤⑥を実行して下さい。ERRORLOG.txtを確認して下さい。）",
+         "（先に①②⑤⑥を実行して下さい。）",
          "[MergeBreakingResults] RATHISWEEKN.dat is missing"},
     };
     for (const Case& c : cases) {

@@ -143,9 +143,9 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
                                            O1("2025060705030214", {"        ", "00000000"}));
 
         workbench::BreakingPayoutsSummary s;
-        const common::RunVerdict verdict;
+        const common::UnmarkedRun run;
         s.merge = workbench::MergeBreakingIntoRaceFiles();
-        s.end = common::StepEnd(verdict);
+        s.end = run.Finish();
 
         EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), Merged(RunnerBytes('a'), "02", "1351", "03", "0250", "355"));
         EXPECT_EQ(s.merge.racesWithoutRunnerFile, 1);
@@ -537,7 +537,7 @@ TEST_F(BreakingFetch, ArrivalFileWithoutARaceKeepsTheOddsLines) {
                     ::testing::HasSubstr("[MergeBreakingResults] O1RIALTIME.dat left as it was: RATHISWEEKN.dat"));
         EXPECT_EQ(workbench::BreakingPayoutsEndText(s),
                   "速報払戻等取得の一部を処理できませんでした。ERRORLOG.txtを確認して下さい。"
-                  "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。ERRORLOG.txtを確認して下さい。）");
+                  "（前回のまま残した出力 1 件。先に①②⑤⑥を実行して下さい。）");
         // A run that kept what it could not make new ends with failures: its mark says so.
         EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
     }
@@ -583,7 +583,7 @@ TEST_F(BreakingFetch, ARecordTheDataServicePassesOverIsCounted) {
             EXPECT_EQ(s.servicePassedOver, 1);
             EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) + "（" +
                                                                 records::DamagedRecordsPart(1) +
-                                                                "。ERRORLOG.txtを確認して下さい。）");
+                                                                "。）");
             EXPECT_EQ(common::StepMarkState(common::MarkedStep::BreakingPayouts), common::MarkState::Failed);
         }
     }
@@ -634,7 +634,7 @@ TEST_F(BreakingFetch, ALoadThatGetsNothingChangesNothingAndSaysSo) {
         EXPECT_FALSE(folder.Exists("O1RIALTIME.dat.partial"));
         EXPECT_TRUE(s.odds.nothingServed);
         EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) +
-                                                            "（該当するデータがありません。ERRORLOG.txtを確認して下さい。）");
+                                                            "（該当するデータがありません。）");
         const std::string log = folder.Read("ERRORLOG.txt");
         EXPECT_THAT(log, ::testing::HasSubstr("[MergeBreakingResults] no breaking win odds came for any of the 1 races asked "
                                               "for: O1RIALTIME.dat left as it was"));
@@ -663,7 +663,7 @@ TEST_F(BreakingFetch, ResultsWithoutWinOddsAreMergedWithoutTheLastLoadsOdds) {
     EXPECT_EQ(folder.Read("RACE/" + std::string(kKey) + ".dat"), Merged(runner, "02", "1351", "03", "0250", "355"));
     EXPECT_EQ(s.merge.oddsMerged, 0);
     EXPECT_EQ(workbench::BreakingPayoutsEndText(s), std::string(acquisition::kBreakingPayoutsIncomplete) +
-                                                        "（該当するデータがありません。ERRORLOG.txtを確認して下さい。）");
+                                                        "（該当するデータがありません。）");
 }
 
 }  // namespace

@@ -234,15 +234,24 @@ TEST_F(RaceDetail, ADamagedSortLineFillsNoOtherRow) {
 
 // A line that does not end in twelve digits names no file: nothing is read or written for it.
 // The race file holds each race once: written twice over, the race week list still holds each
-// race once, and the copies are told.
+// race once, and the copies are told. A copy is found by its key, whatever its other bytes (here
+// the runner count that sizes the ticket grids): it is not read.
 TEST_F(RaceDetail, ARaceFileWrittenTwiceOverListsEachRaceOnce) {
-    const std::string races = Ra(kRaceA, '2') + Ra(kRaceB, '3') + Ra("2025060905031101", '2');
-    folder.Write("RATHISWEEKNNEW.dat", races + races);
-    Click(0, kKeyA);
-    EXPECT_EQ(folder.Read("RACETHISWEEKN.dat"), "\"202506080511\"\r\n\"202506090501\"\r\n");
-    EXPECT_NE(folder.Read("ERRORLOG.txt").find("RATHISWEEKNNEW.dat record 4: the same race as record 1 stands a second time"),
-              std::string::npos)
-        << folder.Read("ERRORLOG.txt");
+    const std::string races = Ra(kRaceA, '2', "10") + Ra(kRaceB, '3') + Ra("2025060905031101", '2');
+    const std::string otherBytes = Ra(kRaceA, '2', "16") + Ra(kRaceB, '3', "12") + Ra("2025060905031101", '2', "12");
+    TicketFiles(kKeyA, 18);
+    for (const std::string& copies : {races, otherBytes}) {
+        SCOPED_TRACE(copies == races ? "copied byte for byte" : "the copies with other bytes");
+        std::filesystem::remove(folder / "ERRORLOG.txt");
+        folder.Write("RATHISWEEKNNEW.dat", races + copies);
+        const auto view = Click(0, kKeyA);
+        EXPECT_EQ(folder.Read("RACETHISWEEKN.dat"), "\"202506080511\"\r\n\"202506090501\"\r\n");
+        ASSERT_TRUE(view.Tickets.has_value());
+        EXPECT_EQ(PairRows(*view.Tickets), 45);  // ten runners, as the race's own record says
+        EXPECT_NE(folder.Read("ERRORLOG.txt").find("RATHISWEEKNNEW.dat record 4: the same race as record 1 stands a second time"),
+                  std::string::npos)
+            << folder.Read("ERRORLOG.txt");
+    }
 }
 
 TEST_F(RaceDetail, ALineWithoutARaceKeyTouchesNoFile) {

@@ -118,26 +118,39 @@ TEST(RaceSteps, EveryRaceGetsItsKaimeAndBettingFiles) {
 
 // Structure building writes each race once: written twice over, the race file still lists each
 // race once, as the sound file does, and the batch tells every copy (but the called-off race's,
-// which race cancellation may write over several records).
+// which race cancellation may write over several records). A copy is found by its key, whatever
+// its other bytes: one with another distance and name is told the same, and not read.
 TEST(RaceSteps, ARaceFileWrittenTwiceOverIsTold) {
-    testsupport::TempAppFolder folder;
-    PrepareWeek(folder);
-    testsupport::RecordingHost host;
-    const workbench::WeekBatch sound = workbench::WeeklyYosoBatch(host, {});
-    ASSERT_EQ(sound.DamagedRecords, 0);
-    const std::string list = folder.Read("RACETHISWEEKN.dat");
-    const std::string races = folder.Read("RATHISWEEKNNEW.dat");
-    const std::size_t count = races.size() / 1272;
-    folder.Write("RATHISWEEKNNEW.dat", races + races);
+    for (const bool otherBytes : {false, true}) {
+        SCOPED_TRACE(otherBytes ? "the copies with other bytes" : "copied byte for byte");
+        testsupport::TempAppFolder folder;
+        PrepareWeek(folder);
+        testsupport::RecordingHost host;
+        const workbench::WeekBatch sound = workbench::WeeklyYosoBatch(host, {});
+        ASSERT_EQ(sound.DamagedRecords, 0);
+        const std::string list = folder.Read("RACETHISWEEKN.dat");
+        const std::string titles = folder.Read("RACETHISWEEKNSYOSAI.dat");
+        const std::string races = folder.Read("RATHISWEEKNNEW.dat");
+        const std::size_t count = races.size() / 1272;
+        std::string copies = races;
+        if (otherBytes)
+            for (std::size_t at = 0; at < copies.size(); at += 1272) {
+                if (copies[at + 2] == '9') continue;   // a called-off race's record holds no key
+                copies.replace(at + 32, 6, "COPIED");  // Hondai
+                copies.replace(at + 697, 4, "3600");   // Kyori
+            }
+        folder.Write("RATHISWEEKNNEW.dat", races + copies);
 
-    const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, {});
+        const workbench::WeekBatch batch = workbench::WeeklyYosoBatch(host, {});
 
-    EXPECT_EQ(folder.Read("RACETHISWEEKN.dat"), list);
-    EXPECT_EQ(batch.RaceKeyList, sound.RaceKeyList);
-    EXPECT_EQ(batch.DamagedRecords, static_cast<std::int64_t>(count) - 1);
-    EXPECT_FALSE(batch.End.Clean());
-    EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("RATHISWEEKNNEW.dat record " + std::to_string(count + 1) +
-                                                       ": the same race as record 1 stands a second time: passed over"));
+        EXPECT_EQ(folder.Read("RACETHISWEEKN.dat"), list);
+        EXPECT_EQ(folder.Read("RACETHISWEEKNSYOSAI.dat"), titles);
+        EXPECT_EQ(batch.RaceKeyList, sound.RaceKeyList);
+        EXPECT_EQ(batch.DamagedRecords, static_cast<std::int64_t>(count) - 1);
+        EXPECT_FALSE(batch.End.Clean());
+        EXPECT_THAT(folder.Read("ERRORLOG.txt"), HasSubstr("RATHISWEEKNNEW.dat record " + std::to_string(count + 1) +
+                                                           ": the same race as record 1 stands a second time: passed over"));
+    }
 }
 
 TEST(RaceSteps, AValueThatIsNoNumberCountsAsZeroAndIsLogged) {

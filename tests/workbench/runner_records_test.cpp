@@ -258,21 +258,29 @@ TEST(RunnerRecords, ADamagedFileOfExpandedRuns) {
 }
 
 // Structure building writes each runner of a race once: a runner file written twice over gives
-// each runner once, and every copy is told and counted with the damaged records.
+// each runner once, and every copy is told and counted with the damaged records. A copy is found
+// by its key, whatever its other bytes (here the horse's name).
 TEST(RunnerRecords, ARunnerFileWrittenTwiceOverIsTold) {
-    testsupport::TempAppFolder folder;
     const std::string se = batchtest::SeRecord(kRaceA, "01", "2021100001", "ONE") +
                            batchtest::SeRecord(kRaceA, "02", "2021100002", "TWO") +
                            batchtest::SeRecord(kRaceA, "02", "2021100002", "TWO NEWER", '4');
-    folder.Write("SETHISWEEKNNEW.dat", se + se);
-    workbench::BatchLog log;
-    const auto entries = workbench::ReadRaceEntries({kKeyA}, log);
-    ASSERT_EQ(entries.size(), 1u);
-    ASSERT_EQ(entries[0].size(), 2u);
-    EXPECT_EQ(At(std::string(entries[0][1]->Bytes()), 41, 9), "TWO NEWER");
-    EXPECT_EQ(log.DamagedRecords(), 3);
-    EXPECT_THAT(folder.Read("ERRORLOG.txt"),
-                HasSubstr("SETHISWEEKNNEW.dat record 4: the same runner as record 1 stands a second time: passed over"));
+    const std::string otherBytes = batchtest::SeRecord(kRaceA, "01", "2021100001", "COPY") +
+                                   batchtest::SeRecord(kRaceA, "02", "2021100002", "COPY") +
+                                   batchtest::SeRecord(kRaceA, "02", "2021100002", "COPY NEWER", '4');
+    for (const std::string& copies : {se, otherBytes}) {
+        SCOPED_TRACE(copies == se ? "copied byte for byte" : "the copies with other bytes");
+        testsupport::TempAppFolder folder;
+        folder.Write("SETHISWEEKNNEW.dat", se + copies);
+        workbench::BatchLog log;
+        const auto entries = workbench::ReadRaceEntries({kKeyA}, log);
+        ASSERT_EQ(entries.size(), 1u);
+        ASSERT_EQ(entries[0].size(), 2u);
+        EXPECT_EQ(At(std::string(entries[0][0]->Bytes()), 41, 3), "ONE");
+        EXPECT_EQ(At(std::string(entries[0][1]->Bytes()), 41, 9), "TWO NEWER");
+        EXPECT_EQ(log.DamagedRecords(), 3);
+        EXPECT_THAT(folder.Read("ERRORLOG.txt"),
+                    HasSubstr("SETHISWEEKNNEW.dat record 4: the same runner as record 1 stands a second time: passed over"));
+    }
 }
 
 TEST(RunnerRecords, AgeFromTheRaceYearAndTheBirthYear) {

@@ -379,6 +379,8 @@ TEST(WeeklyBatch, ACodeTableNotReadWholeStopsTheBatchBeforeItWrites) {
         {"blank lines only", "\r\n  \r\n"},
         {"the Tokyo line cut after a field", tokyo.substr(0, 12) + "\r\n" + rest},
         {"the Tokyo line cut inside a field", tokyo.substr(0, 22) + "\r\n" + rest},
+        // One comma too many before the course name: the name would be read from another column.
+        {"the Tokyo line with a ninth field", tokyo.substr(0, 20) + "," + tokyo.substr(20) + rest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,7 +486,7 @@ TEST(WeeklyBatch, EndTextNamesWhatWasPassedOver) {
     };
     for (const Case& c : cases) {
         workbench::WeekBatch batch;
-        if (c.clean) batch.End = common::StepEnd(common::RunVerdict{});
+        if (c.clean) batch.End = common::UnmarkedRun{}.Finish();
         batch.NothingToWorkOn = c.nothing;
         batch.RacesFailed = c.races;
         batch.RunnersWithoutRuns = c.runners;
