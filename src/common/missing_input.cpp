@@ -61,7 +61,8 @@ std::string WithFailureNote(std::string_view text, const std::vector<std::string
         if (!parts.empty()) whole += "。";
         whole += runFirst;
     }
-    whole += "。";
+    // A part that sends the user to the log already ends its sentence.
+    if (!whole.ends_with("。")) whole += "。";
     if (whole.find(kSeeLogSentence) == std::string::npos) whole += kSeeLogSentence;
     return whole + "）";
 }

@@ -110,8 +110,8 @@ std::string FailedText(MarkedStep step);
 std::string StandingMarkText(MarkedStep step);
 
 /// How a step's run ended, as its end text tells it. Only a run makes one that reads clean
-/// (MarkedRun::Finish, UnmarkedRun::Finish), by the verdict it took at its start: a verdict taken
-/// at the end of a run would find nothing logged. One made any other way reads as a run that did
+/// (MarkedRun::Finish), by the verdict it took at its start: a verdict taken at the end of a run
+/// would find nothing logged. One made any other way reads as a run that did
 /// not end clean, so that a forgotten verdict never ends plain. The parts only say what went wrong.
 class StepEnd {
 public:
@@ -140,21 +140,10 @@ public:
 
 private:
     friend class MarkedRun;
-    friend class UnmarkedRun;
     /// The end of a run by its verdict so far: clean when it logged no failure.
     explicit StepEnd(const RunVerdict& verdict) : clean_(verdict.Clean()) {}
 
     bool clean_ = false;
-};
-
-/// One run of a step that leaves no mark: its one verdict (RunVerdict) from its start.
-class UnmarkedRun {
-public:
-    /// How the run ended: clean when it logged no failure since it was made.
-    StepEnd Finish() const { return StepEnd(verdict_); }
-
-private:
-    RunVerdict verdict_;
 };
 
 /// The part of an end text's note for a run that logged a failure no count of the step holds.

@@ -14,6 +14,7 @@
 #include "common/file_faults.h"
 #include "common/missing_input.h"
 #include "support/temp_folder.h"
+#include "support/clean_end.h"
 
 namespace {
 
@@ -224,6 +225,7 @@ TEST(StepMarks, OneVerdictEndsTheMarkAndPicksTheEndText) {
 // An end text names, before the step's own parts, a mark it could not set and the standing marks
 // of what it read; the sentence of what to run first comes last.
 TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
+    testsupport::TempAppFolder folder;
     common::StepEnd end;
     end.inputMarks = {"⑤計算でエラーがありました"};
     EXPECT_EQ(end.Text("完了", {"処理できなかった手順 2 件"}, "先に①を実行して下さい"),
@@ -237,7 +239,7 @@ TEST(StepMarks, AnEndTextNamesItsMarksBeforeItsOwnParts) {
     EXPECT_EQ(end.Text("完了", "一部失敗。", {}), "一部失敗。");
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}),
               "一部失敗。（処理できなかった手順 1 件。ERRORLOG.txtを確認して下さい。）");
-    end = common::UnmarkedRun{}.Finish();
+    end = testsupport::CleanRunEnd();
     EXPECT_EQ(end.Text("完了", "一部失敗。", {"処理できなかった手順 1 件"}), "完了");
 }
 
@@ -274,7 +276,7 @@ TEST(StepMarks, TheLogSentenceStandsOnceInAnEndText) {
         {"a lead text that says it, and nothing counted", "", {}, failed, nullptr, {}, "",
          failed + "（エラーがありました。）"},
         {"a part that says it", "", {}, "完了", nullptr, {"壊れています。" + see}, "",
-         "完了（壊れています。" + see + "。）"},
+         "完了（壊れています。" + see + "）"},
         {"a plain lead text: the note says it", "", {"⑤計算でエラーがありました"}, "完了", nullptr,
          {"処理できなかった手順 1 件"}, "", "完了（⑤計算でエラーがありました、処理できなかった手順 1 件。" + see + "）"},
         {"nothing counted: the note says it", "", {}, "完了", nullptr, {}, "", "完了（エラーがありました。" + see + "）"},
@@ -304,13 +306,13 @@ TEST(StepMarks, AnEndNoVerdictMadeIsNotPlain) {
     EXPECT_EQ(forgotten.Text("完了"), "完了（エラーがありました。ERRORLOG.txtを確認して下さい。）");
 
     // One step of two runs is clean only when both were.
-    const common::UnmarkedRun first;
-    const common::StepEnd clean = first.Finish();
-    common::StepEnd both = first.Finish();
+    common::MarkedRun first(MarkedStep::AtariList, "Step");
+    const common::StepEnd clean = testsupport::CleanRunEnd();
+    common::StepEnd both = testsupport::CleanRunEnd();
     both.Join(clean);
     EXPECT_TRUE(both.Clean());
     common::LogError("Step", "something went wrong");
-    common::StepEnd later = common::UnmarkedRun{}.Finish();
+    common::StepEnd later = testsupport::CleanRunEnd();
     later.Join(first.Finish());
     EXPECT_FALSE(later.Clean());
 

@@ -14,6 +14,7 @@
 #include "prediction_fixtures.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
+#include "support/clean_end.h"
 
 namespace {
 
@@ -209,8 +210,9 @@ TEST_F(Computation, NoSubsetIsMadeEmpty) {
 
 // The verdict picks the text; the counts only fill in its note.
 TEST(ComputationEndText, CountsWhatWasPassedOver) {
+    testsupport::TempAppFolder folder;
     engine::ComputationSummary s;
-    s.end = common::UnmarkedRun{}.Finish();
+    s.end = testsupport::CleanRunEnd();
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了");
     s.end = {};
     EXPECT_EQ(engine::ComputationEndText(s), "計算終了（エラーがありました。ERRORLOG.txtを確認して下さい。）");

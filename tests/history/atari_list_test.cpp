@@ -13,6 +13,7 @@
 #include "history/stored_days.h"
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
+#include "support/clean_end.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST_F(AtariListTest, FailuresArePassedOverAndCounted) {
     EXPECT_NE(log.find("CodeTable"), std::string::npos);
     EXPECT_FALSE(list.end.Clean());
     EXPECT_EQ(history::AtariListEndText(list.failures, list.end), "過去の的中リスト終了　エラー3件（ERRORLOG.txt）");
-    EXPECT_EQ(history::AtariListEndText(0, common::UnmarkedRun{}.Finish()), "過去の的中リスト終了");
+    EXPECT_EQ(history::AtariListEndText(0, testsupport::CleanRunEnd()), "過去の的中リスト終了");
 }
 
 // A code table that is there but cannot be read whole (empty, a line cut short) would put blank

@@ -143,7 +143,7 @@ TEST(BreakingPayouts, ARaceWithoutARunnerFileIsTold) {
                                            O1("2025060705030214", {"        ", "00000000"}));
 
         workbench::BreakingPayoutsSummary s;
-        const common::UnmarkedRun run;
+        common::MarkedRun run(common::MarkedStep::BreakingPayouts, "MergeBreakingResults");
         s.merge = workbench::MergeBreakingIntoRaceFiles();
         s.end = run.Finish();
 

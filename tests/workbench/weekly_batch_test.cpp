@@ -17,6 +17,7 @@
 #include "support/recording_host.h"
 #include "support/temp_folder.h"
 #include "support/week_snapshot.h"
+#include "support/clean_end.h"
 
 namespace {
 
@@ -465,6 +466,7 @@ TEST(WeeklyBatch, DamagedInputIsPassedOver) {
 
 // The run's verdict picks the text; the counts only fill in its note.
 TEST(WeeklyBatch, EndTextNamesWhatWasPassedOver) {
+    testsupport::TempAppFolder folder;
     struct Case {
         bool clean;
         bool nothing;
@@ -486,7 +488,7 @@ TEST(WeeklyBatch, EndTextNamesWhatWasPassedOver) {
     };
     for (const Case& c : cases) {
         workbench::WeekBatch batch;
-        if (c.clean) batch.End = common::UnmarkedRun{}.Finish();
+        if (c.clean) batch.End = testsupport::CleanRunEnd();
         batch.NothingToWorkOn = c.nothing;
         batch.RacesFailed = c.races;
         batch.RunnersWithoutRuns = c.runners;
