@@ -81,14 +81,21 @@ std::string TableLine21(const testsupport::TempAppFolder& folder) {
 
 void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// A window on the stack of a test, fetching from a scripted data service: the script to fill.
+template <class Window>
+dataservice::ScriptedJVLink* OnScript(Window& window) {
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto scripted = std::make_unique<dataservice::ScriptedJVLink>();
+    dataservice::ScriptedJVLink* link = scripted.get();
+    window.SetJVLink(std::move(scripted));
+    return link;
+}
+
 TEST(WeekOddsWindow, FetchesOnItsOwnControlWithTheProgressWindow) {
     testsupport::TempAppFolder folder;
     testsupport::RecordingHost host;
     acquisition::TLMFOTHISWEEKNVK31 window(host);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);  // lives on the stack here
-    auto scripted = std::make_unique<dataservice::ScriptedJVLink>();
-    dataservice::ScriptedJVLink* link = scripted.get();
-    window.SetJVLink(std::move(scripted));
+    dataservice::ScriptedJVLink* link = OnScript(window);
 
     EXPECT_EQ(window.objectName(), "TLMFOTHISWEEKNVK31");
     EXPECT_EQ(window.windowTitle(), Q("今週のオッズ Ver.2024.8.12A"));
@@ -134,10 +141,7 @@ TEST(WeekOddsWindow, CancelInTheProgressWindowSetsThisWindowsFlag) {
     testsupport::TempAppFolder folder;
     testsupport::RecordingHost host;
     acquisition::TLMFOTHISWEEKNVK31 window(host);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    auto scripted = std::make_unique<dataservice::ScriptedJVLink>();
-    dataservice::ScriptedJVLink* link = scripted.get();
-    window.SetJVLink(std::move(scripted));
+    dataservice::ScriptedJVLink* link = OnScript(window);
     window.show();
     folder.Write("O2THISWEEKN.dat", "last week\r\n");
 
@@ -172,10 +176,7 @@ TEST(WeekOddsWindow, AFailedDownloadKeepsTheOddsFilesAndIsTold) {
     testsupport::TempAppFolder folder;
     testsupport::RecordingHost host;
     acquisition::TLMFOTHISWEEKNVK31 window(host);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    auto scripted = std::make_unique<dataservice::ScriptedJVLink>();
-    dataservice::ScriptedJVLink* link = scripted.get();
-    window.SetJVLink(std::move(scripted));
+    dataservice::ScriptedJVLink* link = OnScript(window);
     window.show();
     folder.Write("O6THISWEEKN.dat", "last week\r\n");
 
@@ -197,10 +198,7 @@ TEST(BreakingOddsWindow, FetchesTheNewestRacesOnItsOwnControl) {
     testsupport::TempAppFolder folder;
     testsupport::RecordingHost host;
     acquisition::TLMP2RIALTIME window(host);
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    auto scripted = std::make_unique<dataservice::ScriptedJVLink>();
-    dataservice::ScriptedJVLink* link = scripted.get();
-    window.SetJVLink(std::move(scripted));
+    dataservice::ScriptedJVLink* link = OnScript(window);
 
     EXPECT_EQ(window.objectName(), "TLMP2RIALTIME");
     EXPECT_EQ(window.windowTitle(), Q("速報 Ver.2024.7.8"));
